@@ -1,0 +1,91 @@
+#pragma once
+
+#include "drawrecord.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// Told by the table whenever the rows it presents to the grid change. The table's grid rows are
+// the records of the visible set in key order, plus, while inserting, the new record's row at the
+// current position. Row numbers are grid rows.
+class DrawTableListener
+{
+public:
+    virtual ~DrawTableListener() = default;
+    virtual void rowsAboutToBeInserted(int first, int last) = 0;
+    virtual void rowsInserted() = 0;
+    virtual void rowsAboutToBeRemoved(int first, int last) = 0;
+    virtual void rowsRemoved() = 0;
+    virtual void rowChanged(int row) = 0;
+    // The current row moved (-1: none). Not sent while the refresh is suspended; one call follows
+    // when the suspension ends.
+    virtual void currentRowChanged(int row) = 0;
+};
+
+enum class TableState { Closed, Browsing, Inserting, EditingBound };
+
+// The draw table DATA: the SQLite file DATA.db, its records in key order (BH, byte order),
+// a current record, an optional range on BH, and the insertion and bound-editing states.
+// Every failure throws StoreError (ConvertError for the integer rule).
+class DrawTable
+{
+public:
+    DrawTable();
+    ~DrawTable();
+    DrawTable(const DrawTable &) = delete;
+    DrawTable &operator=(const DrawTable &) = delete;
+
+    // Creates the file with the draw schema; fails when anything is at the path already.
+    static void create(const std::string &path);
+    // Opens an existing file for reading and writing, not exclusively; never changes it.
+    // Afterwards: browsing, no range, the first record current.
+    void open(const std::string &path);
+    void close();
+    bool isOpen() const;
+    TableState state() const;
+
+    // Field names are matched without regard to case ("bh", "H1".."H7").
+    std::string fieldText(std::string_view field) const;
+    int32_t fieldInteger(std::string_view field) const;
+    // Cut to the field's width in GBK bytes (BH 5, balls 2). Sets the new record's field while
+    // inserting, the bound's BH while editing a bound.
+    void setFieldText(std::string_view field, const std::string &text);
+
+    void first();
+    void next();
+    void last();
+    bool eof() const;
+
+    void insert();
+    void post();
+    // Drops a new record (Esc in the grid); nothing when not inserting.
+    void cancel();
+    void deleteCurrent();
+
+    int recordCount() const;
+
+    void setRangeStart();
+    void setRangeEnd();
+    void applyRange();
+    void cancelRange();
+    bool hasRange() const;
+
+    void suspendRefresh();
+    void resumeRefresh();
+    bool refreshSuspended() const;
+
+    // Grid access.
+    void setListener(DrawTableListener *listener);
+    int gridRowCount() const;
+    // Text of field 0..7 in a grid row (the pending record's row included).
+    std::string gridText(int row, int field) const;
+    int currentGridRow() const;
+    // Makes the record shown in a grid row current (rests first).
+    void moveToGridRow(int row);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

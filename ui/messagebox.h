@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Every box the program shows goes through here, so that tests can record and answer them.
+struct MessageBoxRequest
+{
+    enum class Owner { Window, Application, None };
+    Owner owner = Owner::Application;
+    QWidget *window = nullptr; // the owner when owner == Window
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
+};
+
+// Window owner: window-modal to that window. Application: application-modal.
+// None: modeless; the call waits in a local event loop while every window keeps working.
+// Returns the button the user chose.
+QMessageBox::StandardButton showMessageBox(const MessageBoxRequest &request);
+
+// Tests: while a hook is set, boxes are not shown; the hook records the request and answers it.
+using MessageBoxHook = std::function<QMessageBox::StandardButton(const MessageBoxRequest &)>;
+void setMessageBoxHook(MessageBoxHook hook);
