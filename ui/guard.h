@@ -25,5 +25,7 @@ template <typename F> void runGuarded(F &&handler)
 // Wraps a handler for connect(): the slot runs it under runGuarded.
 template <typename F> auto guarded(F handler)
 {
-    return [handler]() mutable { runGuarded(handler); };
+    return [handler]() mutable {
+        runGuarded(handler);
+    };
 }

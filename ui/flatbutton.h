@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QToolButton>
+
+// A flat push button: no raised edge until the mouse is over it, never takes the keyboard
+// focus, no tab stop. An "&" in the text makes Alt+letter click it (Qt's mnemonic).
+class FlatButton : public QToolButton
+{
+    Q_OBJECT
+public:
+    FlatButton(const QString &objectName, const QString &text, QWidget *parent);
+
+    // The access key's letter (upper case), or a null QChar when the text has none.
+    QChar accessKey() const;
+};

@@ -1,0 +1,62 @@
+#include "messagebox.h"
+
+#include <QEventLoop>
+#include <QPushButton>
+
+namespace {
+
+MessageBoxHook &currentHook()
+{
+    static MessageBoxHook hook;
+    return hook;
+}
+
+// The program's texts use carriage returns as line breaks, as the old message boxes did.
+QString displayText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+} // namespace
+
+void setMessageBoxHook(MessageBoxHook hook)
+{
+    currentHook() = std::move(hook);
+}
+
+QMessageBox::StandardButton showMessageBox(const MessageBoxRequest &request)
+{
+    if (currentHook())
+        return currentHook()(request);
+
+    using Owner = MessageBoxRequest::Owner;
+    QWidget *parent = request.owner == Owner::Window ? request.window : nullptr;
+    QMessageBox box(request.icon, request.caption, displayText(request.text), request.buttons,
+                    parent);
+    if (request.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(request.defaultButton);
+    if (request.escapeButton != QMessageBox::NoButton)
+        box.setEscapeButton(request.escapeButton);
+
+    switch (request.owner) {
+    case Owner::Window:
+        box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+        break;
+    case Owner::Application:
+        box.setWindowModality(Qt::ApplicationModal);
+        break;
+    case Owner::None: {
+        // Modeless: every window keeps taking input while the caller waits here.
+        box.setWindowModality(Qt::NonModal);
+        QEventLoop loop;
+        QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
+        box.show();
+        loop.exec();
+        return box.standardButton(box.clickedButton());
+    }
+    }
+    box.exec();
+    return box.standardButton(box.clickedButton());
+}
