@@ -1,0 +1,37 @@
+#pragma once
+
+#include "drawgridmodel.h"
+
+#include <QTableView>
+
+class DrawTable;
+
+// The draw grid (RxDBGrid1): the table's visible records, one row per draw, the current record
+// selected. Read-only; selecting a row moves the table's current record.
+class DrawGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    DrawGrid(DrawTable &table, QWidget *parent);
+
+    DrawGridModel *model() const;
+
+signals:
+    // A left double click anywhere inside the grid (cells or titles).
+    void doubleClickedInside();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void followTable(int row);
+    void selectionMoved(const QModelIndex &current);
+    void deleteCurrentRecord();
+    bool clickAccessKeyButton(QKeyEvent *event);
+
+    DrawTable &table_;
+    DrawGridModel *model_;
+    bool following_ = false;
+};
