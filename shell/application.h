@@ -1,1 +1,39 @@
 #pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QApplication;
+class Tmain;
+class Ttj;
+
+// Start-up steps that need only the application object: the application's title and the
+// replacement faces for the fonts the windows ask for.
+void prepareApplication(QApplication &app);
+
+// Both windows of the program, created in start-up order, working on DATA.db in tableFolder.
+// Closing the main window ends the running message loop, whether or not the dialog is shown.
+// Destroying the program destroys the dialog, then the main window (which closes the table).
+class Program
+{
+public:
+    explicit Program(const QString &tableFolder);
+    ~Program();
+    Program(const Program &) = delete;
+    Program &operator=(const Program &) = delete;
+
+    Tmain &mainWindow() const;
+    Ttj &addDialog() const;
+
+    // Shows the main window; its first showing fills the period fields.
+    void show();
+
+private:
+    std::unique_ptr<Tmain> main_;
+    std::unique_ptr<Ttj> tj_;
+};
+
+// The whole run after prepareApplication: both windows, the message loop, shut-down.
+// Returns the process exit code.
+int runProgram(const QString &tableFolder);

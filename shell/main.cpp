@@ -1,4 +1,11 @@
-int main()
+#include "application.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
 {
-    return 0;
+    QApplication app(argc, argv);
+    prepareApplication(app);
+    // DATA.db lives beside the executable, whatever the working directory is.
+    return runProgram(QCoreApplication::applicationDirPath());
 }
