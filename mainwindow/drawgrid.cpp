@@ -1,0 +1,184 @@
+#include "drawgrid.h"
+
+#include "flatbutton.h"
+#include "guard.h"
+#include "messagebox.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace {
+
+constexpr int ColumnWidths[] = {47, 35, 35, 35, 35, 35, 35, 42};
+// A row is the font's height plus three pixels of padding and the grid line.
+constexpr int RowHeight = 17;
+
+bool isLeftDoubleClick(const QEvent *event)
+{
+    return event->type() == QEvent::MouseButtonDblClick &&
+           static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton;
+}
+
+} // namespace
+
+DrawGrid::DrawGrid(DrawTable &table, QWidget *parent)
+    : QTableView(parent), table_(table), model_(new DrawGridModel(table, this))
+{
+    setObjectName(QStringLiteral("RxDBGrid1"));
+    setModel(model_);
+
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setTabKeyNavigation(false);
+    setShowGrid(true);
+    setWordWrap(false);
+
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(RowHeight);
+    verticalHeader()->setDefaultSectionSize(RowHeight);
+
+    QHeaderView *titles = horizontalHeader();
+    titles->setSectionsMovable(true);
+    titles->setSectionResizeMode(QHeaderView::Interactive);
+    titles->setDefaultAlignment(Qt::AlignCenter);
+    titles->setHighlightSections(false);
+    titles->setStretchLastSection(false);
+    titles->setMinimumSectionSize(0);
+    for (int column = 0; column < model_->columnCount(); ++column)
+        setColumnWidth(column, ColumnWidths[column]);
+    titles->viewport()->installEventFilter(this);
+
+    // The selected row keeps its highlight when the focus is elsewhere.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Inactive, QPalette::Highlight,
+                     colours.color(QPalette::Active, QPalette::Highlight));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     colours.color(QPalette::Active, QPalette::HighlightedText));
+    setPalette(colours);
+
+    connect(model_, &DrawGridModel::currentGridRowChanged, this, &DrawGrid::followTable);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) { selectionMoved(current); });
+    followTable(table_.isOpen() ? table_.currentGridRow() : -1);
+}
+
+DrawGridModel *DrawGrid::model() const
+{
+    return model_;
+}
+
+// Puts the selection on the table's current row without moving the table again.
+void DrawGrid::followTable(int row)
+{
+    const bool wasFollowing = following_;
+    following_ = true;
+    if (row < 0 || row >= model_->rowCount()) {
+        selectionModel()->clearSelection();
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    } else {
+        const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+        const QModelIndex target = model_->index(row, column);
+        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
+        scrollTo(target);
+    }
+    following_ = wasFollowing;
+}
+
+void DrawGrid::selectionMoved(const QModelIndex &current)
+{
+    if (following_ || !current.isValid() || !table_.isOpen())
+        return;
+    if (current.row() == table_.currentGridRow())
+        return;
+    runGuarded([&] { table_.moveToGridRow(current.row()); });
+    // A refused move (a pending record that cannot be stored) leaves the table where it was;
+    // a successful one may have shifted the rows. Either way the table has the last word.
+    followTable(table_.isOpen() ? table_.currentGridRow() : -1);
+}
+
+void DrawGrid::deleteCurrentRecord()
+{
+    if (!table_.isOpen() || model_->rowCount() == 0)
+        return;
+    MessageBoxRequest request;
+    request.owner = MessageBoxRequest::Owner::Window;
+    request.window = window();
+    request.caption = QStringLiteral("Confirm");
+    request.text = QStringLiteral("Delete record?");
+    request.icon = QMessageBox::Question;
+    request.buttons = QMessageBox::Yes | QMessageBox::No;
+    request.defaultButton = QMessageBox::Yes;
+    request.escapeButton = QMessageBox::No;
+    if (showMessageBox(request) != QMessageBox::Yes)
+        return;
+    // A new record not yet stored is dropped rather than deleted.
+    if (table_.state() == TableState::Inserting)
+        table_.cancel();
+    else
+        table_.deleteCurrent();
+}
+
+// The letter alone clicks the window's flat button with that access key, as the grid takes no
+// typed characters.
+bool DrawGrid::clickAccessKeyButton(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier)
+        return false;
+    const QString text = event->text();
+    if (text.size() != 1 || !text.at(0).isLetter())
+        return false;
+    const QChar letter = text.at(0).toUpper();
+    const auto buttons = window()->findChildren<FlatButton *>();
+    for (FlatButton *button : buttons) {
+        if (button->accessKey() == letter && button->isEnabled()) {
+            button->animateClick();
+            return true;
+        }
+    }
+    return false;
+}
+
+void DrawGrid::keyPressEvent(QKeyEvent *event)
+{
+    bool handled = true;
+    runGuarded([&] {
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        switch (event->key()) {
+        case Qt::Key_Delete:
+            if (modifiers == Qt::ControlModifier)
+                deleteCurrentRecord();
+            return;
+        case Qt::Key_Escape:
+            if (table_.isOpen() && table_.state() == TableState::Inserting)
+                table_.cancel();
+            return;
+        case Qt::Key_Insert:
+            return;
+        default:
+            handled = clickAccessKeyButton(event);
+        }
+    });
+    if (handled)
+        event->accept();
+    else
+        QTableView::keyPressEvent(event);
+}
+
+void DrawGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        runGuarded([this] { emit doubleClickedInside(); });
+}
+
+bool DrawGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == horizontalHeader()->viewport() && isLeftDoubleClick(event))
+        runGuarded([this] { emit doubleClickedInside(); });
+    return QTableView::eventFilter(watched, event);
+}

@@ -1,0 +1,150 @@
+#include "drawgridmodel.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace {
+
+constexpr int ColumnCount = 8;
+
+QString columnTitle(int column)
+{
+    if (column == 0)
+        return QStringLiteral("期号");
+    if (column == ColumnCount - 1)
+        return QStringLiteral("特别号");
+    return QString::number(column);
+}
+
+QColor columnBackground(int column)
+{
+    if (column == 0)
+        return QColor(0, 128, 0); // clGreen
+    if (column == ColumnCount - 1)
+        return QColor(0, 0, 128); // clNavy
+    return QColor(255, 0, 0);     // clRed
+}
+
+// The ball columns take the grid's own text colour; the period and blue columns are white.
+QVariant columnForeground(int column)
+{
+    if (column == 0 || column == ColumnCount - 1)
+        return QBrush(Qt::white);
+    return QBrush(QGuiApplication::palette().color(QPalette::WindowText));
+}
+
+QFont titleFont()
+{
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(13);
+    return font;
+}
+
+} // namespace
+
+DrawGridModel::DrawGridModel(DrawTable &table, QObject *parent)
+    : QAbstractTableModel(parent), table_(table)
+{
+    setObjectName(QStringLiteral("DataSource1"));
+    table_.setListener(this);
+}
+
+DrawGridModel::~DrawGridModel()
+{
+    table_.setListener(nullptr);
+}
+
+QString DrawGridModel::fieldName(int column)
+{
+    if (column == 0)
+        return QStringLiteral("bh");
+    return QStringLiteral("h%1").arg(column);
+}
+
+int DrawGridModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid() || !table_.isOpen())
+        return 0;
+    return table_.gridRowCount();
+}
+
+int DrawGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant DrawGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return QString::fromStdString(table_.gridText(index.row(), index.column()));
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    case Qt::BackgroundRole:
+        return QBrush(columnBackground(index.column()));
+    case Qt::ForegroundRole:
+        return columnForeground(index.column());
+    default:
+        return {};
+    }
+}
+
+QVariant DrawGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= ColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (role) {
+    case Qt::DisplayRole:
+        return columnTitle(section);
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+    case Qt::FontRole:
+        return titleFont();
+    case Qt::ForegroundRole:
+        return QBrush(Qt::black);
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags DrawGridModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+void DrawGridModel::rowsAboutToBeInserted(int first, int last)
+{
+    beginInsertRows(QModelIndex(), first, last);
+}
+
+void DrawGridModel::rowsInserted()
+{
+    endInsertRows();
+}
+
+void DrawGridModel::rowsAboutToBeRemoved(int first, int last)
+{
+    beginRemoveRows(QModelIndex(), first, last);
+}
+
+void DrawGridModel::rowsRemoved()
+{
+    endRemoveRows();
+}
+
+void DrawGridModel::rowChanged(int row)
+{
+    emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+}
+
+void DrawGridModel::currentRowChanged(int row)
+{
+    emit currentGridRowChanged(row);
+}
