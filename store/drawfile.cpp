@@ -1,0 +1,361 @@
+#include "drawfile.h"
+
+#include "storeerror.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char *const FieldNames[FieldCount] = {"BH", "H1", "H2", "H3", "H4", "H5", "H6", "H7"};
+
+constexpr int BusyTimeoutMs = 2000;
+
+std::string quoted(const std::string &path)
+{
+    return "“" + path + "”";
+}
+
+// Owns a prepared statement for the length of a scope.
+class ScopedStatement
+{
+public:
+    ScopedStatement(sqlite3 *db, const char *sql)
+    {
+        m_rc = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr);
+    }
+    ~ScopedStatement() { sqlite3_finalize(m_stmt); }
+    ScopedStatement(const ScopedStatement &) = delete;
+    ScopedStatement &operator=(const ScopedStatement &) = delete;
+
+    int prepareResult() const { return m_rc; }
+    sqlite3_stmt *get() const { return m_stmt; }
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+    int m_rc = SQLITE_OK;
+};
+
+std::string columnText(sqlite3_stmt *stmt, int column)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
+                : std::string();
+}
+
+std::string_view columnView(sqlite3_stmt *stmt, int column)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+    return text ? std::string_view(text,
+                                   static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
+                : std::string_view();
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
+        const char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 32) : b[i];
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// SQLite's rule for a column's affinity: a declared type holding "INT" is an integer column;
+// otherwise one holding "CHAR", "CLOB" or "TEXT" keeps text as written.
+bool hasTextAffinity(std::string type)
+{
+    for (char &c : type)
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    if (type.find("INT") != std::string::npos)
+        return false;
+    return type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos ||
+           type.find("TEXT") != std::string::npos;
+}
+
+std::string systemReason(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return "没有访问权限";
+    case EROFS:
+        return "所在的磁盘是只读的";
+    case ENOENT:
+    case ENOTDIR:
+        return "文件夹不存在";
+    case ENOSPC:
+        return "磁盘空间已满";
+    default:
+        return std::strerror(error);
+    }
+}
+
+// Why SQLite could not read the file, in words for the user.
+std::string readFailure(sqlite3 *db, int rc, const std::string &path)
+{
+    switch (rc & 0xFF) {
+    case SQLITE_NOTADB:
+        return "文件 " + quoted(path) +
+               " 不是数据表文件（不是 SQLite 数据库）。文件没有被改动；"
+               "请换用正确的 DATA.db，或把这个文件移走后重新启动程序以新建数据表";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "数据表文件 " + quoted(path) +
+               " 正被其他程序锁定，无法读取。请关闭正在使用它的程序后重试";
+    case SQLITE_CORRUPT:
+        return "数据表文件 " + quoted(path) + " 已经损坏，无法读取。文件没有被改动；请用备份替换它";
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+        return "无法读取数据表文件 " + quoted(path) + "（" + sqlite3_errmsg(db) +
+               "）。请检查文件的访问权限";
+    default:
+        return "无法打开数据表文件 " + quoted(path) + "（" + sqlite3_errmsg(db) + "）";
+    }
+}
+
+std::string writeFailure(sqlite3 *db, int rc, const std::string &path)
+{
+    switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "数据表文件 " + quoted(path) + " 正被其他程序使用，这次修改没有保存。请稍后再试";
+    case SQLITE_FULL:
+        return "磁盘空间已满，这次修改没有保存到数据表文件 " + quoted(path) +
+               "。请腾出磁盘空间后再试";
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return "数据表文件 " + quoted(path) + " 不能写入，这次修改没有保存。请检查文件的访问权限";
+    default:
+        return "这次修改没有保存到数据表文件 " + quoted(path) + "（" + sqlite3_errmsg(db) +
+               "）。请检查磁盘和文件后再试";
+    }
+}
+
+void syncFolderOf(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+DrawFile::~DrawFile()
+{
+    close();
+}
+
+void DrawFile::create(const std::string &path)
+{
+    const char *const failure = "不能新建数据表文件 ";
+    // O_EXCL makes the check and the creation one step, so nothing at the path is ever touched.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            throw StoreError(failure + quoted(path) + "：这个位置已经有文件了，不会覆盖它");
+        throw StoreError(failure + quoted(path) + "：" + systemReason(errno) +
+                         "。请把程序放到可以写入的文件夹中再运行");
+    }
+    ::close(fd);
+
+    sqlite3 *db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db,
+                          "PRAGMA synchronous=FULL;"
+                          "CREATE TABLE DATA (BH TEXT NOT NULL PRIMARY KEY, H1 TEXT, H2 TEXT, "
+                          "H3 TEXT, H4 TEXT, H5 TEXT, H6 TEXT, H7 TEXT) WITHOUT ROWID;",
+                          nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close(db);
+        // The file is ours: we made it a moment ago.
+        ::unlink(path.c_str());
+        ::unlink((path + "-journal").c_str());
+        throw StoreError(failure + quoted(path) + "（" + reason +
+                         "）。请检查磁盘空间和文件夹的写入权限");
+    }
+    sqlite3_close(db);
+    syncFolderOf(path);
+}
+
+void DrawFile::failOpen(const std::string &message)
+{
+    close();
+    throw StoreError(message);
+}
+
+void DrawFile::open(const std::string &path)
+{
+    close();
+    m_path = path;
+    struct stat info
+    {
+    };
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            failOpen("找不到数据表文件 " + quoted(path) + "。请确认文件还在程序所在的文件夹中");
+        failOpen("无法访问数据表文件 " + quoted(path) + "：" + systemReason(errno));
+    }
+    if (!S_ISREG(info.st_mode))
+        failOpen(quoted(path) + " 不是一个文件，不能作为数据表打开。请把它移走后重新启动程序");
+
+    // No SQLITE_OPEN_CREATE: opening must never make or change a file.
+    const int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK)
+        failOpen(readFailure(m_db, rc, path));
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, BusyTimeoutMs);
+    if (sqlite3_db_readonly(m_db, "main") == 1)
+        failOpen("数据表文件 " + quoted(path) +
+                 " 是只读的，不能保存新的记录。请检查文件的访问权限");
+    // Per connection, nothing is written to the file. No WAL: switching to it rewrites the header.
+    sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+
+    checkSchema();
+
+    const char *insertSql = "INSERT INTO DATA (BH, H1, H2, H3, H4, H5, H6, H7) "
+                            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
+    if (sqlite3_prepare_v2(m_db, insertSql, -1, &m_insert, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(m_db, "DELETE FROM DATA WHERE BH = ?1", -1, &m_delete, nullptr) !=
+            SQLITE_OK)
+        failOpen(readFailure(m_db, sqlite3_errcode(m_db), path));
+}
+
+void DrawFile::checkSchema()
+{
+    const std::string wrong = "文件 " + quoted(m_path) + " 中的数据表结构不对：";
+    const std::string remedy = "。文件没有被改动；请换用本程序建立的 DATA.db";
+    {
+        ScopedStatement find(m_db, "SELECT name FROM sqlite_master WHERE type = 'table'");
+        if (find.prepareResult() != SQLITE_OK)
+            failOpen(readFailure(m_db, find.prepareResult(), m_path));
+        bool found = false;
+        int rc;
+        while ((rc = sqlite3_step(find.get())) == SQLITE_ROW)
+            found = found || equalsIgnoringCase(columnView(find.get(), 0), "DATA");
+        if (rc != SQLITE_DONE)
+            failOpen(readFailure(m_db, rc, m_path));
+        if (!found)
+            failOpen(wrong + "没有名为 DATA 的表" + remedy);
+    }
+
+    ScopedStatement columns(m_db, "PRAGMA table_info(DATA)");
+    if (columns.prepareResult() != SQLITE_OK)
+        failOpen(readFailure(m_db, columns.prepareResult(), m_path));
+    bool seen[FieldCount] = {};
+    int rc;
+    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        const std::string name = columnText(columns.get(), 1);
+        int field = 0;
+        while (field < FieldCount && !equalsIgnoringCase(name, FieldNames[field]))
+            ++field;
+        if (field == FieldCount)
+            failOpen(wrong + "多出了字段 " + name + remedy);
+        if (!hasTextAffinity(columnText(columns.get(), 2)))
+            failOpen(wrong + "字段 " + name + " 不是文本类型" + remedy);
+        const bool primaryKey = sqlite3_column_int(columns.get(), 5) != 0;
+        if (primaryKey != (field == FieldBH))
+            failOpen(wrong + "主键应当是期号字段 BH，且只有 BH" + remedy);
+        seen[field] = true;
+    }
+    if (rc != SQLITE_DONE)
+        failOpen(readFailure(m_db, rc, m_path));
+    for (int field = 0; field < FieldCount; ++field)
+        if (!seen[field])
+            failOpen(wrong + "缺少字段 " + FieldNames[field] + remedy);
+}
+
+void DrawFile::close()
+{
+    sqlite3_finalize(m_insert);
+    sqlite3_finalize(m_delete);
+    m_insert = nullptr;
+    m_delete = nullptr;
+    sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+void DrawFile::load(DrawList &draws)
+{
+    // One read transaction, so that the count and the rows agree.
+    sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
+    int rc = SQLITE_OK;
+    {
+        ScopedStatement count(m_db, "SELECT COUNT(*) FROM DATA");
+        rc = count.prepareResult();
+        if (rc == SQLITE_OK && (rc = sqlite3_step(count.get())) == SQLITE_ROW) {
+            draws.reserve(static_cast<std::size_t>(sqlite3_column_int64(count.get(), 0)));
+            rc = SQLITE_OK;
+        }
+    }
+    if (rc == SQLITE_OK) {
+        ScopedStatement rows(m_db, "SELECT BH, H1, H2, H3, H4, H5, H6, H7 FROM DATA ORDER BY BH");
+        rc = rows.prepareResult();
+        std::array<std::string_view, FieldCount> fields;
+        while (rc == SQLITE_OK && (rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+            for (int field = 0; field < FieldCount; ++field)
+                fields[static_cast<std::size_t>(field)] = columnView(rows.get(), field);
+            draws.appendLoaded(fields);
+            rc = SQLITE_OK;
+        }
+        if (rc == SQLITE_DONE)
+            rc = SQLITE_OK;
+    }
+    if (rc != SQLITE_OK) {
+        const std::string message = readFailure(m_db, rc, m_path);
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        draws.clear();
+        throw StoreError(message);
+    }
+    sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    draws.finishLoad();
+}
+
+DrawFile::InsertResult DrawFile::insert(const std::array<std::string, FieldCount> &texts,
+                                        const std::array<bool, FieldCount> &written)
+{
+    for (int field = 0; field < FieldCount; ++field) {
+        const auto i = static_cast<std::size_t>(field);
+        if (written[i] || field == FieldBH)
+            sqlite3_bind_text(m_insert, field + 1, texts[i].data(),
+                              static_cast<int>(texts[i].size()), SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_null(m_insert, field + 1);
+    }
+    // Autocommit: the statement is its own transaction, synced before step() returns.
+    const int rc = sqlite3_step(m_insert);
+    sqlite3_reset(m_insert);
+    sqlite3_clear_bindings(m_insert);
+    if (rc == SQLITE_DONE)
+        return InsertResult::Stored;
+    if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE)
+        return InsertResult::Duplicate;
+    throw StoreError(writeFailure(m_db, rc, m_path));
+}
+
+void DrawFile::remove(const std::string &fileKey)
+{
+    sqlite3_bind_text(m_delete, 1, fileKey.data(), static_cast<int>(fileKey.size()),
+                      SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(m_delete);
+    sqlite3_reset(m_delete);
+    sqlite3_clear_bindings(m_delete);
+    if (rc != SQLITE_DONE)
+        throw StoreError(writeFailure(m_db, rc, m_path));
+}

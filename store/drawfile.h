@@ -1,0 +1,50 @@
+#pragma once
+
+#include "drawlist.h"
+
+#include <array>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The SQLite file behind the draw table: creating it, opening and checking an existing one
+// without changing it, loading its draws and writing single draws. Each write is one transaction
+// with synchronous=FULL, so it is on disk when the call returns. Failures throw StoreError with a
+// message for the user.
+class DrawFile
+{
+public:
+    enum class InsertResult { Stored, Duplicate };
+
+    DrawFile() = default;
+    ~DrawFile();
+    DrawFile(const DrawFile &) = delete;
+    DrawFile &operator=(const DrawFile &) = delete;
+
+    // Creates a new file holding the empty table DATA; refuses when anything is at the path.
+    static void create(const std::string &path);
+
+    // Opens an existing file read-write without creating it and checks that it holds the table
+    // DATA with our fields. Reads only: the file is left exactly as it was, even when this fails.
+    void open(const std::string &path);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    const std::string &path() const { return m_path; }
+
+    void load(DrawList &draws);
+
+    // Unwritten fields are stored as NULL, except BH, which is NOT NULL and gets the empty text.
+    InsertResult insert(const std::array<std::string, FieldCount> &texts,
+                        const std::array<bool, FieldCount> &written);
+    void remove(const std::string &fileKey);
+
+private:
+    void checkSchema();
+    [[noreturn]] void failOpen(const std::string &message);
+
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_insert = nullptr;
+    sqlite3_stmt *m_delete = nullptr;
+    std::string m_path;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "packeddraw.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The stored draws in memory, in key order (byte order of the BH texts, as SQLite's BINARY
+// collation). Keys are unique except where a foreign file held BH texts longer than the field
+// that became equal once cut; such draws sit next to each other.
+class DrawList
+{
+public:
+    int size() const { return static_cast<int>(m_draws.size()); }
+    const PackedDraw &at(int index) const { return m_draws[static_cast<std::size_t>(index)]; }
+
+    // First index whose key is not below / is above key.
+    int lowerBound(std::string_view key) const;
+    int upperBound(std::string_view key) const;
+    bool contains(std::string_view key) const;
+
+    // The BH text as the file holds it, which differs from at(index).key() for a cut key.
+    std::string fileKey(int index) const;
+
+    // Loading: reserve, append the file's rows in any order, then finish (sorts when needed).
+    void reserve(std::size_t count) { m_draws.reserve(count); }
+    void appendLoaded(const std::array<std::string_view, FieldCount> &fields);
+    void finishLoad();
+
+    // Inserts a draw whose key is not present yet; returns its index.
+    int insert(const PackedDraw &draw);
+    void erase(int index);
+    void clear();
+
+    // Builds a draw from texts, cutting each to its field's width.
+    static PackedDraw pack(const std::array<std::string_view, FieldCount> &fields);
+
+private:
+    std::vector<PackedDraw> m_draws;
+    // Cut key -> the file's longer keys of the cut draws with that key, in the order in which
+    // those draws stand in m_draws.
+    std::map<std::string, std::vector<std::string>, std::less<>> m_longKeys;
+};

@@ -1,0 +1,48 @@
+#include "drawtableimpl.h"
+
+namespace {
+
+std::string duplicateMessage(std::string_view key)
+{
+    const std::string period = key.empty() ? "（空）" : " " + std::string(key) + " ";
+    return "期号" + period + "已经存在，不能重复添加。请改正期号，或在表格中按 Esc 放弃这条记录";
+}
+
+} // namespace
+
+// The file is written first; memory and the grid change only once the write succeeded. A refused
+// record stays pending with the values written to it.
+//
+// The posted draw becomes current even when its BH lies outside the range in force: the range
+// stays, the draw is not among the grid rows (the current grid row is then -1), but reading a
+// field gives the draw just stored, which is what the add dialog reads right after the post. The
+// next move goes back into the visible set: next() goes to the first visible draw after it.
+void DrawTable::Impl::postPending()
+{
+    const PackedDraw draw =
+        DrawList::pack({pendingText[0], pendingText[1], pendingText[2], pendingText[3],
+                        pendingText[4], pendingText[5], pendingText[6], pendingText[7]});
+    const std::string key(draw.key());
+    if (draws.contains(key) ||
+        file.insert(pendingText, pendingWritten) == DrawFile::InsertResult::Duplicate)
+        throw StoreError(duplicateMessage(key));
+
+    const int oldRow = pendingRow;
+    aboutToRemove(oldRow, oldRow);
+    state = TableState::Browsing;
+    clearPending();
+    removed(oldRow, oldRow);
+
+    const int position = draws.lowerBound(key);
+    const bool visible = inRange(key);
+    const int row = position - visibleBegin;
+    if (visible)
+        aboutToInsert(row, row);
+    draws.insert(draw);
+    recomputeVisible();
+    if (visible)
+        inserted(row, row);
+    current = position;
+    eofFlag = false;
+    notifyCurrent(true);
+}

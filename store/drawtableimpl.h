@@ -1,0 +1,198 @@
+#pragma once
+
+#include "drawfile.h"
+#include "drawlist.h"
+#include "drawtable.h"
+#include "storeerror.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+// The state behind DrawTable. Private to the store.
+struct DrawTable::Impl
+{
+    DrawFile file;
+    DrawList draws;
+    DrawTableListener *listener = nullptr;
+    TableState state = TableState::Closed;
+
+    // Index into draws, or -1 for none. Normally inside the visible set; after a post whose draw
+    // lies outside the range in force it is that draw (see postPending).
+    int current = -1;
+    bool eofFlag = true;
+    // The visible set is draws[visibleBegin, visibleEnd).
+    int visibleBegin = 0;
+    int visibleEnd = 0;
+
+    bool rangeInForce = false;
+    std::string rangeLower;
+    std::string rangeUpper;
+    // The bounds as written while editing them; they outlive an apply and a cancel.
+    std::string editLower;
+    std::string editUpper;
+    bool editingLower = true;
+
+    std::array<std::string, FieldCount> pendingText;
+    std::array<bool, FieldCount> pendingWritten{};
+    int pendingRow = -1;
+
+    int suspendCount = 0;
+    int lastSentRow = -1;
+
+    void requireOpen() const
+    {
+        if (state == TableState::Closed)
+            throw StoreError("数据表没有打开，不能进行这项操作。请确认程序文件夹中的 DATA.db "
+                             "可以打开，然后重新启动程序");
+    }
+
+    int visibleCount() const { return visibleEnd - visibleBegin; }
+    bool isVisible(int index) const { return index >= visibleBegin && index < visibleEnd; }
+    bool inRange(std::string_view key) const
+    {
+        return !rangeInForce || (rangeLower <= key && key <= rangeUpper);
+    }
+
+    void recomputeVisible()
+    {
+        if (!rangeInForce) {
+            visibleBegin = 0;
+            visibleEnd = draws.size();
+            return;
+        }
+        visibleBegin = draws.lowerBound(rangeLower);
+        visibleEnd = std::max(visibleBegin, draws.upperBound(rangeUpper));
+    }
+
+    int gridRowCount() const
+    {
+        if (state == TableState::Closed)
+            return 0;
+        return visibleCount() + (state == TableState::Inserting ? 1 : 0);
+    }
+
+    int currentGridRow() const
+    {
+        if (state == TableState::Inserting)
+            return pendingRow;
+        return state != TableState::Closed && isVisible(current) ? current - visibleBegin : -1;
+    }
+
+    // The text a field read gives in the present state.
+    std::string_view text(int field) const
+    {
+        if (state == TableState::Inserting)
+            return pendingText[static_cast<std::size_t>(field)];
+        if (state == TableState::EditingBound)
+            return field == FieldBH ? std::string_view(editingLower ? editLower : editUpper) : "";
+        return current >= 0 ? draws.at(current).text(field) : std::string_view();
+    }
+
+    void aboutToInsert(int first, int last)
+    {
+        if (listener && last >= first)
+            listener->rowsAboutToBeInserted(first, last);
+    }
+    void inserted(int first, int last)
+    {
+        if (listener && last >= first)
+            listener->rowsInserted();
+    }
+    void aboutToRemove(int first, int last)
+    {
+        if (listener && last >= first)
+            listener->rowsAboutToBeRemoved(first, last);
+    }
+    void removed(int first, int last)
+    {
+        if (listener && last >= first)
+            listener->rowsRemoved();
+    }
+
+    // force: rows were inserted or removed, so the grid's idea of the current row may be stale
+    // even when the number is the same.
+    void notifyCurrent(bool force = false)
+    {
+        if (!listener || suspendCount > 0)
+            return;
+        const int row = currentGridRow();
+        if (!force && row == lastSentRow)
+            return;
+        lastSentRow = row;
+        listener->currentRowChanged(row);
+    }
+
+    // Replaces the grid's rows by those of the visible set that follows from the range settings,
+    // as remove-all then insert-all. The table must be at rest.
+    void changeRange(bool inForce, const std::string &lower, const std::string &upper)
+    {
+        const int oldCount = visibleCount();
+        aboutToRemove(0, oldCount - 1);
+        visibleBegin = visibleEnd = 0;
+        removed(0, oldCount - 1);
+
+        rangeInForce = inForce;
+        rangeLower = lower;
+        rangeUpper = upper;
+        const int begin = inForce ? draws.lowerBound(lower) : 0;
+        const int end = inForce ? std::max(begin, draws.upperBound(upper)) : draws.size();
+        aboutToInsert(0, end - begin - 1);
+        visibleBegin = begin;
+        visibleEnd = end;
+        inserted(0, end - begin - 1);
+    }
+
+    void clearPending()
+    {
+        pendingText = {};
+        pendingWritten = {};
+        pendingRow = -1;
+    }
+
+    void dropPending()
+    {
+        aboutToRemove(pendingRow, pendingRow);
+        state = TableState::Browsing;
+        const int row = pendingRow;
+        clearPending();
+        removed(row, row);
+        notifyCurrent(true);
+    }
+
+    void postPending();
+
+    // Brings the table to rest: posts a new record that was written to (which may throw and then
+    // leaves it pending), drops one that was not, commits a bound being edited.
+    void rest()
+    {
+        if (state == TableState::Inserting) {
+            bool written = false;
+            for (bool w : pendingWritten)
+                written = written || w;
+            if (written)
+                postPending();
+            else
+                dropPending();
+        } else if (state == TableState::EditingBound) {
+            state = TableState::Browsing;
+        }
+    }
+
+    // Where the new record's row goes: the current record's row, as the grid inserts before it.
+    int insertionRow() const
+    {
+        if (current < 0 || current < visibleBegin)
+            return 0;
+        return std::min(current, visibleEnd) - visibleBegin;
+    }
+
+    // First visible index at or after index, else the last visible one, else -1.
+    int nearestVisible(int index) const
+    {
+        if (visibleCount() == 0)
+            return -1;
+        const int candidate = std::max(index, visibleBegin);
+        return candidate < visibleEnd ? candidate : visibleEnd - 1;
+    }
+};

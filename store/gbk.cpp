@@ -1,0 +1,50 @@
+#include "gbk.h"
+
+#include <cstddef>
+
+namespace {
+
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// Length in bytes of the character starting at utf8[pos].
+std::size_t characterLength(std::string_view utf8, std::size_t pos)
+{
+    if (static_cast<unsigned char>(utf8[pos]) < 0x80)
+        return 1;
+    std::size_t length = 1;
+    while (length < 4 && pos + length < utf8.size() &&
+           isContinuation(static_cast<unsigned char>(utf8[pos + length])))
+        ++length;
+    return length;
+}
+
+} // namespace
+
+int gbkWidth(std::string_view utf8)
+{
+    int width = 0;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const std::size_t length = characterLength(utf8, pos);
+        width += length == 1 && static_cast<unsigned char>(utf8[pos]) < 0x80 ? 1 : 2;
+        pos += length;
+    }
+    return width;
+}
+
+std::string_view cutToGbkWidth(std::string_view utf8, int maxWidth)
+{
+    int width = 0;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const std::size_t length = characterLength(utf8, pos);
+        const int charWidth = length == 1 && static_cast<unsigned char>(utf8[pos]) < 0x80 ? 1 : 2;
+        if (width + charWidth > maxWidth)
+            break;
+        width += charWidth;
+        pos += length;
+    }
+    return utf8.substr(0, pos);
+}
