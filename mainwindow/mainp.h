@@ -1,0 +1,130 @@
+#pragma once
+
+#include "drawtable.h"
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class DrawGrid;
+class DrawGridModel;
+class FlatButton;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QRadioButton;
+class ShadowLabel;
+class Ttj;
+
+// State shared by the handlers of both windows. Values before anything has run: empty, 0, 0.0,
+// all 0; FormCreate gives DataTableName, RedLimit and BlueLimit their start values.
+extern std::string DataTableName;
+extern int32_t LastPeriodNo;
+extern double RedLimit;
+extern double BlueLimit;
+extern std::array<int32_t, 33> RedHits;  // RedHits[i - 1]: hits of red ball i
+extern std::array<int32_t, 16> BlueHits; // BlueHits[j - 1]: hits of blue ball j
+extern std::string PickText;
+extern int32_t RedPickCount;
+
+// The main window ("main"). It owns the draw table Table1, opened by FormCreate from
+// tableFolder/DATA.db. Closing it shows the farewell box and then accepts the close; the window
+// is only hidden, and ending the program is up to whoever runs the event loop (the application
+// quits when this window closes, whether or not the add dialog is shown).
+class Tmain : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit Tmain(const QString &tableFolder, QWidget *parent = nullptr);
+    ~Tmain() override;
+
+    // The add dialog the add button opens; not owned.
+    void setAddDialog(Ttj *dialog);
+    Ttj *addDialog() const { return tj_; }
+
+    // The window's height with title bar and frame. Until the window manager has framed the
+    // window the frame is unknown; the wanted height is kept and applied once it is.
+    int outerHeight() const;
+    void setOuterHeight(int height);
+
+    // Declared before the controls: the grid's model listens to it.
+    DrawTable Table1;
+
+    ShadowLabel *RxLabel1 = nullptr;
+    ShadowLabel *RxLabel2 = nullptr;
+    ShadowLabel *RxLabel3 = nullptr;
+    ShadowLabel *RxLabel5 = nullptr;
+    DrawGrid *RxDBGrid1 = nullptr;
+    DrawGridModel *DataSource1 = nullptr;
+
+    // SpeedButtons[n - 1] is SpeedButton n: 1..33 red balls, 34..49 blue balls, 50..57 commands.
+    std::vector<FlatButton *> SpeedButtons;
+    FlatButton *SpeedButton50 = nullptr;
+    FlatButton *SpeedButton51 = nullptr;
+    FlatButton *SpeedButton52 = nullptr;
+    FlatButton *SpeedButton53 = nullptr;
+    FlatButton *SpeedButton54 = nullptr;
+    FlatButton *SpeedButton55 = nullptr;
+    FlatButton *SpeedButton56 = nullptr;
+    FlatButton *SpeedButton57 = nullptr;
+
+    // Edits[n - 1] is Edit n, the percentage cell under SpeedButton n.
+    std::vector<QLineEdit *> Edits;
+
+    QLineEdit *LabeledEdit1 = nullptr;
+    QLineEdit *LabeledEdit2 = nullptr;
+    QLineEdit *LabeledEdit3 = nullptr;
+    QLineEdit *LabeledEdit4 = nullptr;
+
+    QGroupBox *RadioGroup1 = nullptr;
+    QRadioButton *RadioGroup1Item1 = nullptr; // "1注"
+    QRadioButton *RadioGroup1Item2 = nullptr; // "5注"
+    QListWidget *CheckListBox1 = nullptr;
+
+    // Handlers.
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void SpeedButton1Click(FlatButton *sender);
+    void SpeedButton50Click();
+    void SpeedButton51Click();
+    void SpeedButton52Click();
+    void SpeedButton53Click();
+    void SpeedButton54Click();
+    void SpeedButton55Click();
+    void SpeedButton56Click();
+    void SpeedButton57Click();
+    void Edit1Change(QLineEdit *sender);
+    void Edit34Change(QLineEdit *sender);
+    void RxDBGrid1DblClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void createLabels();
+    void createGrid();
+    void createCommandButtons();
+    void createBallButtons();
+    void createPercentageCells();
+    void createFields();
+    void createTicketArea();
+    void chainTabOrder();
+    void connectHandlers();
+    QLineEdit *createLabeledEdit(const QString &name, const QString &label, int labelWidth,
+                                 const QRect &geometry);
+    void applyPendingOuterHeight();
+
+    QString tableFolder_;
+    Ttj *tj_ = nullptr;
+    std::optional<int> pendingOuterHeight_;
+    bool shown_ = false;
+    bool farewellShowing_ = false;
+};
