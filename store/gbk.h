@@ -5,9 +5,9 @@
 // Widths of UTF-8 texts counted as the GBK code page would store them: an ASCII character takes
 // one byte, any other character two. Field widths and typing limits are GBK byte counts.
 //
-// A character is a lead byte and the continuation bytes (10xxxxxx) that follow it, at most four
-// bytes in all; a stray continuation byte counts as a character of its own. So a width of w
-// never covers more than 2 * w UTF-8 bytes, malformed input included.
+// A character is an ASCII byte, or any other byte with the continuation bytes (10xxxxxx) that
+// follow it, four bytes at most. So a width of w never covers more than 2 * w UTF-8 bytes,
+// malformed input included.
 
 int gbkWidth(std::string_view utf8);
 

@@ -1,0 +1,564 @@
+#include "drawtable.h"
+#include "storeerror.h"
+#include "tablefixture.h"
+
+#include <QtTest>
+
+// Cursor, field, insertion and deletion semantics of the draw table on a real file.
+class TestDrawTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyTable();
+    void openOrdersByBytesAndStartsAtFirst();
+    void cursorMoves();
+    void fieldNames_data();
+    void fieldNames();
+    void writesAreCutToTheFieldWidth_data();
+    void writesAreCutToTheFieldWidth();
+    void postStoresAndMakesTheDrawCurrent();
+    void postedDrawIsDurableAcrossReopen();
+    void writeOutsideInsertingFails();
+    void restDropsAnUnwrittenNewRecord();
+    void restPostsAWrittenNewRecord();
+    void duplicateStaysPendingUntilCancel();
+    void duplicateFromAnotherConnectionIsRefused();
+    void deleteCurrent_data();
+    void deleteCurrent();
+    void deleteWhileInsertingDropsTheNewRecord();
+    void longTextsOfAForeignFileAreCutOnLoad();
+    void closedTableRefusesEveryOperation();
+};
+
+void TestDrawTable::emptyTable()
+{
+    TableFixture fixture;
+    fixture.createWith({});
+    DrawTable table;
+    table.open(fixture.path());
+    QCOMPARE(table.state(), TableState::Browsing);
+    QCOMPARE(table.fieldText("BH"), std::string());
+    QVERIFY_THROWS_EXCEPTION(ConvertError, table.fieldInteger("BH"));
+    QCOMPARE(table.recordCount(), 0);
+    QVERIFY(table.eof());
+    table.first();
+    QVERIFY(table.eof());
+    table.last();
+    table.next();
+    QVERIFY(table.eof());
+    QCOMPARE(table.fieldText("H1"), std::string());
+}
+
+void TestDrawTable::openOrdersByBytesAndStartsAtFirst()
+{
+    TableFixture fixture;
+    // Stored out of order; key order is the byte order of the UTF-8 texts.
+    std::vector<DrawRecord> draws;
+    for (const char *bh : {"08001", "中", "07001", "07", "A", "0700", "a", ""})
+        draws.push_back(DrawRecord{bh, {"1", "2", "3", "4", "5", "6", "7"}});
+    fixture.createWith(draws);
+    DrawTable table;
+    table.open(fixture.path());
+    QCOMPARE(table.fieldText("bh"), std::string());
+    QVERIFY(!table.eof());
+    QCOMPARE(toQStringList(visibleKeys(table)),
+             QStringList({"", "07", "0700", "07001", "08001", "A", "a", "中"}));
+    QCOMPARE(table.recordCount(), 8);
+}
+
+void TestDrawTable::cursorMoves()
+{
+    TableFixture fixture;
+    fixture.createWith(drawsOfYear("07", 3));
+    DrawTable table;
+    table.open(fixture.path());
+    QCOMPARE(table.fieldText("BH"), std::string("07001"));
+    table.next();
+    QCOMPARE(table.fieldInteger("BH"), 7002);
+    QVERIFY(!table.eof());
+    table.last();
+    QCOMPARE(table.fieldText("BH"), std::string("07003"));
+    QVERIFY(table.eof());
+    table.first();
+    QVERIFY(!table.eof());
+    table.last();
+    table.next();
+    QVERIFY(table.eof());
+    QCOMPARE(table.fieldText("BH"), std::string("07003"));
+    table.first();
+    table.next();
+    table.next();
+    QVERIFY(!table.eof());
+    table.next();
+    QVERIFY(table.eof());
+    QCOMPARE(table.fieldText("BH"), std::string("07003"));
+}
+
+void TestDrawTable::fieldNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text"); // empty: no such field
+
+    QTest::newRow("BH") << "BH"
+                        << "07001";
+    QTest::newRow("bh") << "bh"
+                        << "07001";
+    QTest::newRow("bH") << "bH"
+                        << "07001";
+    QTest::newRow("H1") << "H1"
+                        << "r1";
+    QTest::newRow("h7") << "h7"
+                        << "b7";
+    QTest::newRow("H0") << "H0"
+                        << "";
+    QTest::newRow("H8") << "H8"
+                        << "";
+    QTest::newRow("B") << "B"
+                       << "";
+    QTest::newRow("BHX") << "BHX"
+                         << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("H1 with blank") << "H1 "
+                                   << "";
+}
+
+void TestDrawTable::fieldNames()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    TableFixture fixture;
+    fixture.createWith({DrawRecord{"07001", {"r1", "r2", "r3", "r4", "r5", "r6", "b7"}}});
+    DrawTable table;
+    table.open(fixture.path());
+    const std::string field = name.toStdString();
+    if (text.isEmpty()) {
+        QVERIFY_THROWS_EXCEPTION(StoreError, table.fieldText(field));
+        table.insert();
+        QVERIFY_THROWS_EXCEPTION(StoreError, table.setFieldText(field, "1"));
+    } else {
+        QCOMPARE(QString::fromStdString(table.fieldText(field)), text);
+    }
+}
+
+void TestDrawTable::writesAreCutToTheFieldWidth_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("six-digit period") << "BH"
+                                      << "070011"
+                                      << "07001";
+    QTest::newRow("ball 123") << "H1"
+                              << "123"
+                              << "12";
+    QTest::newRow("ball 05 kept as written") << "H2"
+                                             << "05"
+                                             << "05";
+    QTest::newRow("ball with blank kept") << "H3"
+                                          << " 5"
+                                          << " 5";
+    QTest::newRow("Chinese ball") << "H7"
+                                  << "中国"
+                                  << "中";
+    QTest::newRow("digit then Chinese ball") << "H4"
+                                             << "1中"
+                                             << "1";
+    QTest::newRow("Chinese period") << "BH"
+                                    << "ab中国"
+                                    << "ab中";
+    QTest::newRow("two Chinese in period") << "bh"
+                                           << "期号a5"
+                                           << "期号a";
+}
+
+void TestDrawTable::writesAreCutToTheFieldWidth()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, written);
+    QFETCH(QString, stored);
+    TableFixture fixture;
+    fixture.createWith({});
+    {
+        DrawTable table;
+        table.open(fixture.path());
+        table.insert();
+        if (field.toUpper() != "BH")
+            table.setFieldText("BH", "07001");
+        table.setFieldText(field.toStdString(), written.toStdString());
+        QCOMPARE(QString::fromStdString(table.fieldText(field.toStdString())), stored);
+        table.post();
+        QCOMPARE(QString::fromStdString(table.fieldText(field.toStdString())), stored);
+    }
+    DrawTable reopened;
+    reopened.open(fixture.path());
+    QCOMPARE(QString::fromStdString(reopened.fieldText(field.toStdString())), stored);
+}
+
+void TestDrawTable::postStoresAndMakesTheDrawCurrent()
+{
+    TableFixture fixture;
+    fixture.createWith(joined(drawsOfYear("07", 3), drawsOfYear("08", 3)));
+    DrawTable table;
+    table.open(fixture.path());
+    table.insert();
+    QCOMPARE(table.state(), TableState::Inserting);
+    QCOMPARE(table.fieldText("BH"), std::string()); // the new record starts empty
+    table.setFieldText("BH", "07100");
+    for (int i = 1; i <= 7; ++i)
+        table.setFieldText("H" + std::to_string(i), std::to_string(i + 10));
+    table.post();
+    QCOMPARE(table.state(), TableState::Browsing);
+    QCOMPARE(table.fieldInteger("bh"), 7100);
+    QCOMPARE(table.fieldText("H7"), std::string("17"));
+    QCOMPARE(table.recordCount(), 7);
+    QVERIFY(!table.eof());
+    table.next();
+    QCOMPARE(table.fieldText("BH"), std::string("08001"));
+    QCOMPARE(fixture.fileDraws().at(3),
+             (DrawRecord{"07100", {"11", "12", "13", "14", "15", "16", "17"}}));
+}
+
+void TestDrawTable::postedDrawIsDurableAcrossReopen()
+{
+    TableFixture fixture;
+    fixture.createWith({});
+    {
+        DrawTable table;
+        table.open(fixture.path());
+        for (const char *bh : {"07002", "07001"}) {
+            table.insert();
+            table.setFieldText("BH", bh);
+            table.setFieldText("H1", "5");
+            table.post();
+        }
+        // A partly written record that never got posted stays out of the file.
+        table.insert();
+        table.setFieldText("H1", "9");
+        QCOMPARE(fixture.fileKeys(), std::vector<std::string>({"07001", "07002"}));
+    }
+    QCOMPARE(fixture.fileKeys(), std::vector<std::string>({"07001", "07002"}));
+    const std::vector<DrawRecord> stored = fixture.fileDraws();
+    QCOMPARE(stored[0].h[0], std::string("5"));
+    QCOMPARE(stored[0].h[1], std::string()); // unwritten balls hold no value
+}
+
+void TestDrawTable::writeOutsideInsertingFails()
+{
+    TableFixture fixture;
+    fixture.createWith(drawsOfYear("07", 2));
+    DrawTable table;
+    table.open(fixture.path());
+    QVERIFY_THROWS_EXCEPTION(StoreError, table.setFieldText("BH", "07009"));
+    table.setRangeStart();
+    QVERIFY_THROWS_EXCEPTION(StoreError, table.setFieldText("H1", "1"));
+    QCOMPARE(fixture.fileKeys(), std::vector<std::string>({"07001", "07002"}));
+}
+
+void TestDrawTable::restDropsAnUnwrittenNewRecord()
+{
+    TableFixture fixture;
+    fixture.createWith(drawsOfYear("07", 2));
+    DrawTable table;
+    table.open(fixture.path());
+    table.next();
+    table.insert();
+    table.first();
+    QCOMPARE(table.state(), TableState::Browsing);
+    QCOMPARE(table.recordCount(), 2);
+    QCOMPARE(table.fieldText("BH"), std::string("07001"));
+    QCOMPARE(fixture.fileKeys().size(), std::size_t(2));
+}
+
+void TestDrawTable::restPostsAWrittenNewRecord()
+{
+    TableFixture fixture;
+    fixture.createWith(drawsOfYear("07", 2));
+    DrawTable table;
+    table.open(fixture.path());
+    table.insert();
+    table.setFieldText("BH", "07003");
+    table.last();
+    QCOMPARE(table.state(), TableState::Browsing);
+    QCOMPARE(table.fieldText("BH"), std::string("07003"));
+    QCOMPARE(fixture.fileKeys(), std::vector<std::string>({"07001", "07002", "07003"}));
+}
+
+void TestDrawTable::duplicateStaysPendingUntilCancel()
+{
+    TableFixture fixture;
+    fixture.createWith(drawsOfYear("07", 3));
+    DrawTable table;
+    table.open(fixture.path());
+    table.next();
+    table.insert();
+    table.setFieldText("BH", "07001");
+    table.setFieldText("H1", "33");
+
+    QString message;
+    try {
+        table.post();
+    } catch (const StoreError &error) {
+        message = QString::fromUtf8(error.what());
+    }
+    QVERIFY2(message.contains("07001") && message.contains("已经存在") && message.contains("Esc"),
+             qPrintable(message));
+    QCOMPARE(table.state(), TableState::Inserting);
+    QCOMPARE(table.fieldText("H1"), std::string("33"));
+
+    // Every operation that rests first tries the pending record again and fails the same way.
+    const std::vector<std::pair<const char *, std::function<void()>>> resting = {
+        {"first",
+         [&] {
+             table.first();
+         }},
+        {"next",
+         [&] {
+             table.next();
+         }},
+        {"last",
+         [&] {
+             table.last();
+         }},
+        {"insert",
+         [&] {
+             table.insert();
+         }},
+        {"post",
+         [&] {
+             table.post();
+         }},
+        {"setRangeStart",
+         [&] {
+             table.setRangeStart();
+         }},
+        {"setRangeEnd",
+         [&] {
+             table.setRangeEnd();
+         }},
+        {"applyRange",
+         [&] {
+             table.applyRange();
+         }},
+        {"cancelRange",
+         [&] {
+             table.cancelRange();
+         }},
+        {"moveToGridRow",
+         [&] {
+             table.moveToGridRow(0);
+         }},
+    };
+    for (const auto &operation : resting) {
+        QString again;
+        try {
+            operation.second();
+        } catch (const StoreError &error) {
+            again = QString::fromUtf8(error.what());
+        }
+        QVERIFY2(again == message, operation.first);
+        QCOMPARE(table.state(), TableState::Inserting);
+    }
+    QCOMPARE(table.recordCount(), 3);
+    QVERIFY(!table.hasRange());
+
+    table.cancel();
+    QCOMPARE(table.state(), TableState::Browsing);
+    QCOMPARE(table.fieldText("BH"), std::string("07002")); // the record current before insert
+    table.first();
+    QCOMPARE(toQStringList(visibleKeys(table)), QStringList({"07001", "07002", "07003"}));
+    const std::vector<DrawRecord> stored = fixture.fileDraws();
+    QCOMPARE(stored.size(), std::size_t(3));
+    QCOMPARE(stored[0], drawsOfYear("07", 1)[0]);
+}
+
+void TestDrawTable::duplicateFromAnotherConnectionIsRefused()
+{
+    TableFixture fixture;
+    fixture.createWith(drawsOfYear("07", 1));
+    DrawTable table;
+    table.open(fixture.path());
+    // Another program stores 07002 behind the table's back.
+    fixture.insertRaw(DrawRecord{"07002", {"1", "1", "1", "1", "1", "1", "1"}});
+    table.insert();
+    table.setFieldText("BH", "07002");
+    QVERIFY_THROWS_EXCEPTION(StoreError, table.post());
+    QCOMPARE(table.state(), TableState::Inserting);
+    QCOMPARE(table.recordCount(), 1);
+    table.cancel();
+    QCOMPARE(table.fieldText("BH"), std::string("07001"));
+}
+
+void TestDrawTable::deleteCurrent_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("moves"); // next() calls before the delete
+    QTest::addColumn<QString>("nowCurrent");
+
+    QTest::newRow("first") << 3 << 0 << "07002";
+    QTest::newRow("middle") << 3 << 1 << "07003";
+    QTest::newRow("last takes the one before") << 3 << 2 << "07002";
+    QTest::newRow("only") << 1 << 0 << "";
+}
+
+void TestDrawTable::deleteCurrent()
+{
+    QFETCH(int, count);
+    QFETCH(int, moves);
+    QFETCH(QString, nowCurrent);
+    TableFixture fixture;
+    fixture.createWith(drawsOfYear("07", count));
+    DrawTable table;
+    table.open(fixture.path());
+    for (int i = 0; i < moves; ++i)
+        table.next();
+    const std::string deleted = table.fieldText("BH");
+    table.deleteCurrent();
+    QCOMPARE(QString::fromStdString(table.fieldText("BH")), nowCurrent);
+    QCOMPARE(table.recordCount(), count - 1);
+    QCOMPARE(table.eof(), count == 1);
+    const std::vector<std::string> keys = fixture.fileKeys();
+    QCOMPARE(keys.size(), std::size_t(count - 1));
+    QVERIFY(std::find(keys.begin(), keys.end(), deleted) == keys.end());
+    if (count == 1)
+        QVERIFY_THROWS_EXCEPTION(StoreError, table.deleteCurrent());
+}
+
+void TestDrawTable::deleteWhileInsertingDropsTheNewRecord()
+{
+    TableFixture fixture;
+    fixture.createWith(drawsOfYear("07", 2));
+    DrawTable table;
+    table.open(fixture.path());
+    table.insert();
+    table.setFieldText("BH", "07009");
+    table.deleteCurrent();
+    QCOMPARE(table.state(), TableState::Browsing);
+    QCOMPARE(table.recordCount(), 2);
+    QCOMPARE(fixture.fileKeys(), std::vector<std::string>({"07001", "07002"}));
+}
+
+void TestDrawTable::longTextsOfAForeignFileAreCutOnLoad()
+{
+    TableFixture fixture;
+    fixture.createWith({});
+    // Another program wrote texts longer than the fields; two periods share their first five
+    // characters, and the order of the cut keys differs from that of the full ones.
+    fixture.insertRaw(DrawRecord{"070011", {"123", "中国", "1", "2", "3", "4", "5"}});
+    fixture.insertRaw(DrawRecord{"070012", {"1", "2", "3", "4", "5", "6", "7"}});
+    fixture.insertRaw(DrawRecord{"ab中", {"1", "2", "3", "4", "5", "6", "7"}});
+    fixture.insertRaw(DrawRecord{"abcdA", {"1", "2", "3", "4", "5", "6", "7"}});
+    fixture.insertRaw(DrawRecord{"abcd中", {"1", "2", "3", "4", "5", "6", "7"}});
+    const QByteArray before = fixture.fileBytes();
+
+    DrawTable table;
+    table.open(fixture.path());
+    QCOMPARE(table.fieldText("BH"), std::string("07001"));
+    QCOMPARE(table.fieldText("H1"), std::string("12"));
+    QCOMPARE(table.fieldText("H2"), std::string("中"));
+    QCOMPARE(toQStringList(visibleKeys(table)),
+             QStringList({"07001", "07001", "abcd", "abcdA", "ab中"}));
+    QCOMPARE(fixture.fileBytes(), before);
+
+    // Deleting a cut draw deletes the right one from the file.
+    table.first();
+    table.next();
+    table.deleteCurrent();
+    QCOMPARE(fixture.fileKeys(), std::vector<std::string>({"070011", "abcdA", "abcd中", "ab中"}));
+    table.first();
+    table.next();
+    table.deleteCurrent(); // "abcd", from "abcd中"
+    QCOMPARE(fixture.fileKeys(), std::vector<std::string>({"070011", "abcdA", "ab中"}));
+}
+
+void TestDrawTable::closedTableRefusesEveryOperation()
+{
+    DrawTable table;
+    QVERIFY(!table.isOpen());
+    QCOMPARE(table.state(), TableState::Closed);
+    const std::vector<std::pair<const char *, std::function<void()>>> operations = {
+        {"fieldText",
+         [&] {
+             table.fieldText("BH");
+         }},
+        {"fieldInteger",
+         [&] {
+             table.fieldInteger("BH");
+         }},
+        {"setFieldText",
+         [&] {
+             table.setFieldText("BH", "07001");
+         }},
+        {"first",
+         [&] {
+             table.first();
+         }},
+        {"next",
+         [&] {
+             table.next();
+         }},
+        {"last",
+         [&] {
+             table.last();
+         }},
+        {"eof",
+         [&] {
+             table.eof();
+         }},
+        {"insert",
+         [&] {
+             table.insert();
+         }},
+        {"post",
+         [&] {
+             table.post();
+         }},
+        {"deleteCurrent",
+         [&] {
+             table.deleteCurrent();
+         }},
+        {"recordCount",
+         [&] {
+             table.recordCount();
+         }},
+        {"setRangeStart",
+         [&] {
+             table.setRangeStart();
+         }},
+        {"setRangeEnd",
+         [&] {
+             table.setRangeEnd();
+         }},
+        {"applyRange",
+         [&] {
+             table.applyRange();
+         }},
+        {"cancelRange",
+         [&] {
+             table.cancelRange();
+         }},
+        {"moveToGridRow",
+         [&] {
+             table.moveToGridRow(0);
+         }},
+    };
+    for (const auto &operation : operations) {
+        QString message;
+        try {
+            operation.second();
+        } catch (const StoreError &error) {
+            message = QString::fromUtf8(error.what());
+        }
+        QVERIFY2(message.contains("数据表没有打开"), operation.first);
+    }
+    // What the grid asks of a closed table is answered, not thrown.
+    QCOMPARE(table.gridRowCount(), 0);
+    QCOMPARE(table.gridText(0, 0), std::string());
+    QCOMPARE(table.currentGridRow(), -1);
+    table.cancel();
+}
+
+QTEST_APPLESS_MAIN(TestDrawTable)
+#include "tst_drawtable.moc"

@@ -1,0 +1,72 @@
+#include "gbk.h"
+
+#include <QtTest>
+
+#include <string>
+
+class TestGbk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void width_data();
+    void width();
+    void cut_data();
+    void cut();
+};
+
+void TestGbk::width_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<int>("width");
+
+    QTest::newRow("empty") << QByteArray() << 0;
+    QTest::newRow("digits") << QByteArray("07001") << 5;
+    QTest::newRow("Chinese") << QByteArray("期号") << 4;
+    QTest::newRow("mixed") << QByteArray("a期1") << 4;
+    QTest::newRow("two-byte UTF-8") << QByteArray("é") << 2;
+    QTest::newRow("four-byte UTF-8") << QByteArray("😀") << 2;
+    QTest::newRow("stray continuation bytes") << QByteArray("\x80\x80") << 2;
+    QTest::newRow("overlong run of continuations") << QByteArray("\xE4\x80\x80\x80\x80") << 4;
+    QTest::newRow("lead byte then ASCII") << QByteArray("\xE4"
+                                                        "a")
+                                          << 3;
+}
+
+void TestGbk::width()
+{
+    QFETCH(QByteArray, utf8);
+    QFETCH(int, width);
+    QCOMPARE(gbkWidth(std::string_view(utf8.constData(), std::size_t(utf8.size()))), width);
+}
+
+void TestGbk::cut_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<int>("maxWidth");
+    QTest::addColumn<QByteArray>("cut");
+
+    QTest::newRow("ball 123") << QByteArray("123") << 2 << QByteArray("12");
+    QTest::newRow("six-digit period") << QByteArray("070011") << 5 << QByteArray("07001");
+    QTest::newRow("fits") << QByteArray("07") << 5 << QByteArray("07");
+    QTest::newRow("Chinese in a ball") << QByteArray("中国") << 2 << QByteArray("中");
+    QTest::newRow("Chinese not split") << QByteArray("1中") << 2 << QByteArray("1");
+    QTest::newRow("period with Chinese") << QByteArray("ab中国") << 5 << QByteArray("ab中");
+    QTest::newRow("two Chinese and one ASCII") << QByteArray("中国a人") << 5 << QByteArray("中国a");
+    QTest::newRow("four-byte characters") << QByteArray("😀😀a😀") << 5 << QByteArray("😀😀a");
+    QTest::newRow("width zero") << QByteArray("1") << 0 << QByteArray();
+    QTest::newRow("empty") << QByteArray() << 5 << QByteArray();
+}
+
+void TestGbk::cut()
+{
+    QFETCH(QByteArray, utf8);
+    QFETCH(int, maxWidth);
+    QFETCH(QByteArray, cut);
+    const std::string_view result =
+        cutToGbkWidth(std::string_view(utf8.constData(), std::size_t(utf8.size())), maxWidth);
+    QCOMPARE(QByteArray(result.data(), int(result.size())), cut);
+}
+
+QTEST_APPLESS_MAIN(TestGbk)
+#include "tst_gbk.moc"
