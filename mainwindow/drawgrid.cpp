@@ -88,9 +88,24 @@ void DrawGrid::followTable(int row)
     following_ = wasFollowing;
 }
 
+// A mouse press or key moves the current index before it selects; when the table refused the
+// move, or a post during it shifted the rows, the selection made afterwards is put right here.
+void DrawGrid::keepSelectionOnTableRow()
+{
+    if (!table_.isOpen() || following_)
+        return;
+    const int row = table_.currentGridRow();
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    const bool inStep = row < 0 ? selected.isEmpty()
+                                : currentIndex().row() == row && selected.size() == 1 &&
+                                      selected.first().row() == row;
+    if (!inStep)
+        followTable(row);
+}
+
 void DrawGrid::selectionMoved(const QModelIndex &current)
 {
-    if (following_ || !current.isValid() || !table_.isOpen())
+    if (following_ || model_->isChangingRows() || !current.isValid() || !table_.isOpen())
         return;
     if (current.row() == table_.currentGridRow())
         return;
@@ -163,10 +178,28 @@ void DrawGrid::keyPressEvent(QKeyEvent *event)
             handled = clickAccessKeyButton(event);
         }
     });
-    if (handled)
+    if (handled) {
         event->accept();
-    else
-        QTableView::keyPressEvent(event);
+        return;
+    }
+    QTableView::keyPressEvent(event);
+    keepSelectionOnTableRow();
+}
+
+bool DrawGrid::viewportEvent(QEvent *event)
+{
+    const bool result = QTableView::viewportEvent(event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        keepSelectionOnTableRow();
+        break;
+    default:
+        break;
+    }
+    return result;
 }
 
 void DrawGrid::mouseDoubleClickEvent(QMouseEvent *event)

@@ -24,9 +24,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void followTable(int row);
+    void keepSelectionOnTableRow();
     void selectionMoved(const QModelIndex &current);
     void deleteCurrentRecord();
     bool clickAccessKeyButton(QKeyEvent *event);

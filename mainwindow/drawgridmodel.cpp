@@ -121,22 +121,26 @@ Qt::ItemFlags DrawGridModel::flags(const QModelIndex &index) const
 
 void DrawGridModel::rowsAboutToBeInserted(int first, int last)
 {
+    changingRows_ = true;
     beginInsertRows(QModelIndex(), first, last);
 }
 
 void DrawGridModel::rowsInserted()
 {
     endInsertRows();
+    changingRows_ = false;
 }
 
 void DrawGridModel::rowsAboutToBeRemoved(int first, int last)
 {
+    changingRows_ = true;
     beginRemoveRows(QModelIndex(), first, last);
 }
 
 void DrawGridModel::rowsRemoved()
 {
     endRemoveRows();
+    changingRows_ = false;
 }
 
 void DrawGridModel::rowChanged(int row)

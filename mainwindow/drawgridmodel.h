@@ -25,6 +25,10 @@ public:
     // The table field a column shows ("bh", "h1".."h7").
     static QString fieldName(int column);
 
+    // True while the table inserts or removes rows: a view's current row moving then is the
+    // table's doing, not the user's.
+    bool isChangingRows() const { return changingRows_; }
+
 signals:
     // The table's current grid row moved (-1: none).
     void currentGridRowChanged(int row);
@@ -38,4 +42,5 @@ private:
     void currentRowChanged(int row) override;
 
     DrawTable &table_;
+    bool changingRows_ = false;
 };

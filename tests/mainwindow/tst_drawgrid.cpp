@@ -1,0 +1,532 @@
+#include "drawgrid.h"
+#include "drawgridmodel.h"
+#include "drawtable.h"
+#include "flatbutton.h"
+#include "messagebox.h"
+#include "storeerror.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct Draw
+{
+    const char *bh;
+    std::array<const char *, 7> balls;
+};
+
+const std::vector<Draw> SampleDraws = {
+    {"07001", {"01", "02", "03", "04", "05", "06", "07"}},
+    {"07002", {"08", "09", "10", "11", "12", "13", "14"}},
+    {"07003", {"15", "16", "17", "18", "19", "20", "15"}},
+    {"07004", {"21", "22", "23", "24", "25", "26", "16"}},
+    {"07005", {"27", "28", "29", "30", "31", "32", "01"}},
+};
+
+void writeDraw(DrawTable &table, const Draw &draw)
+{
+    table.setFieldText("BH", draw.bh);
+    for (int ball = 0; ball < 7; ++ball)
+        table.setFieldText("H" + std::to_string(ball + 1), draw.balls[ball]);
+}
+
+void addDraw(DrawTable &table, const Draw &draw)
+{
+    table.insert();
+    writeDraw(table, draw);
+    table.post();
+}
+
+QStringList columnTexts(const QAbstractItemModel &model, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < model.rowCount(); ++row)
+        texts << model.index(row, column).data().toString();
+    return texts;
+}
+
+// Records every box and answers it with a set button.
+struct BoxRecorder
+{
+    std::vector<MessageBoxRequest> requests;
+    QMessageBox::StandardButton answer = QMessageBox::Ok;
+
+    BoxRecorder()
+    {
+        setMessageBoxHook([this](const MessageBoxRequest &request) {
+            requests.push_back(request);
+            return answer;
+        });
+    }
+    ~BoxRecorder() { setMessageBoxHook(nullptr); }
+};
+
+} // namespace
+
+class TestDrawGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void modelFollowsTableChanges();
+    void modelShowsPendingRecord();
+    void modelColumns();
+
+    void viewSetUp();
+    void cellColoursAsDrawn();
+    void selectionFollowsTable();
+    void selectingRowMovesTable();
+    void moveWithPendingRecord_data();
+    void moveWithPendingRecord();
+    void ctrlDeleteAsksFirst_data();
+    void ctrlDeleteAsksFirst();
+    void ctrlDeleteOnEmptySetDoesNothing();
+    void escDropsPendingInsertion();
+    void insertAddsNothing();
+    void doubleClickInside_data();
+    void doubleClickInside();
+    void tabLeavesGrid();
+    void letterClicksAccessKeyButton_data();
+    void letterClicksAccessKeyButton();
+
+private:
+    // The grid in a window with a field on either side, as the main window has.
+    void makeWindow();
+    QString path() const { return dir_->filePath(QStringLiteral("DATA.db")); }
+    QString currentBh() const { return QString::fromStdString(table_->fieldText("bh")); }
+    QPoint cellCentre(int row, int column) const
+    {
+        return grid_->visualRect(grid_->model()->index(row, column)).center();
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<DrawTable> table_;
+    std::unique_ptr<QWidget> window_;
+    DrawGrid *grid_ = nullptr;
+    QLineEdit *before_ = nullptr;
+    QLineEdit *after_ = nullptr;
+};
+
+void TestDrawGrid::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    DrawTable::create(path().toStdString());
+    table_ = std::make_unique<DrawTable>();
+    table_->open(path().toStdString());
+    for (const Draw &draw : SampleDraws)
+        addDraw(*table_, draw);
+    table_->first();
+}
+
+void TestDrawGrid::cleanup()
+{
+    // The grid's model listens to the table: it goes first.
+    window_.reset();
+    grid_ = nullptr;
+    table_.reset();
+    dir_.reset();
+}
+
+void TestDrawGrid::makeWindow()
+{
+    window_ = std::make_unique<QWidget>();
+    window_->resize(400, 260);
+    before_ = new QLineEdit(window_.get());
+    before_->setGeometry(350, 10, 40, 20);
+    grid_ = new DrawGrid(*table_, window_.get());
+    grid_->setGeometry(16, 40, 329, 185);
+    after_ = new QLineEdit(window_.get());
+    after_->setGeometry(350, 40, 40, 20);
+    QWidget::setTabOrder(before_, grid_);
+    QWidget::setTabOrder(grid_, after_);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_->activateWindow();
+    grid_->setFocus();
+}
+
+void TestDrawGrid::modelFollowsTableChanges()
+{
+    DrawGridModel model(*table_);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(model.objectName(), QStringLiteral("DataSource1"));
+    QCOMPARE(columnTexts(model, 0), QStringList({"07001", "07002", "07003", "07004", "07005"}));
+    QCOMPARE(model.index(2, 7).data().toString(), QStringLiteral("15"));
+
+    // A new draw lands in key order.
+    addDraw(*table_, {"07000", {"33", "32", "31", "30", "29", "28", "12"}});
+    QCOMPARE(columnTexts(model, 0).first(), QStringLiteral("07000"));
+    QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("33"));
+
+    table_->setRangeStart();
+    table_->setFieldText("BH", "07002");
+    table_->setRangeEnd();
+    table_->setFieldText("BH", "07004");
+    table_->applyRange();
+    QCOMPARE(columnTexts(model, 0), QStringList({"07002", "07003", "07004"}));
+
+    table_->next();
+    table_->deleteCurrent();
+    QCOMPARE(columnTexts(model, 0), QStringList({"07002", "07004"}));
+
+    table_->cancelRange();
+    QCOMPARE(columnTexts(model, 0), QStringList({"07000", "07001", "07002", "07004", "07005"}));
+
+    table_->close();
+    QCOMPARE(model.rowCount(), 0);
+    table_->open(path().toStdString());
+    QCOMPARE(model.rowCount(), 5);
+}
+
+void TestDrawGrid::modelShowsPendingRecord()
+{
+    DrawGridModel model(*table_);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy currentRows(&model, &DrawGridModel::currentGridRowChanged);
+    table_->last();
+    table_->insert();
+    QCOMPARE(model.rowCount(), 6);
+    const int pending = table_->currentGridRow();
+    QCOMPARE(currentRows.last().at(0).toInt(), pending);
+    QCOMPARE(model.index(pending, 0).data().toString(), QString());
+
+    // The duplicate is refused and stays pending, with what was written.
+    writeDraw(*table_, SampleDraws[1]);
+    QCOMPARE(model.index(pending, 0).data().toString(), QStringLiteral("07002"));
+    QVERIFY_THROWS_EXCEPTION(StoreError, table_->post());
+    QCOMPARE(model.rowCount(), 6);
+    QCOMPARE(model.index(pending, 3).data().toString(), QStringLiteral("10"));
+
+    table_->cancel();
+    QCOMPARE(model.rowCount(), 5);
+    QCOMPARE(columnTexts(model, 0), QStringList({"07001", "07002", "07003", "07004", "07005"}));
+}
+
+void TestDrawGrid::modelColumns()
+{
+    const DrawGridModel model(*table_);
+    const QStringList titles = {"期号", "1", "2", "3", "4", "5", "6", "特别号"};
+    const QStringList fields = {"bh", "h1", "h2", "h3", "h4", "h5", "h6", "h7"};
+    const QColor backgrounds[] = {QColor(0, 128, 0), QColor(255, 0, 0), QColor(255, 0, 0),
+                                  QColor(255, 0, 0), QColor(255, 0, 0), QColor(255, 0, 0),
+                                  QColor(255, 0, 0), QColor(0, 0, 128)};
+    QCOMPARE(model.columnCount(), 8);
+    for (int column = 0; column < 8; ++column) {
+        QCOMPARE(model.headerData(column, Qt::Horizontal).toString(), titles[column]);
+        QCOMPARE(DrawGridModel::fieldName(column), fields[column]);
+        const QFont titleFont =
+            model.headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>();
+        QCOMPARE(titleFont.family(), QStringLiteral("宋体"));
+        QCOMPARE(titleFont.pixelSize(), 13);
+        QCOMPARE(
+            model.headerData(column, Qt::Horizontal, Qt::ForegroundRole).value<QBrush>().color(),
+            QColor(Qt::black));
+        QCOMPARE(model.headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt(),
+                 int(Qt::AlignCenter));
+
+        const QModelIndex cell = model.index(0, column);
+        QCOMPARE(cell.data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+        QCOMPARE(cell.data(Qt::BackgroundRole).value<QBrush>().color(), backgrounds[column]);
+        QVERIFY(!(model.flags(cell) & Qt::ItemIsEditable));
+        QVERIFY(model.flags(cell) & Qt::ItemIsSelectable);
+    }
+    QCOMPARE(model.index(0, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::white));
+    QCOMPARE(model.index(0, 7).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::white));
+    QCOMPARE(model.index(0, 3).data(Qt::ForegroundRole).value<QBrush>().color(),
+             QGuiApplication::palette().color(QPalette::WindowText));
+}
+
+void TestDrawGrid::viewSetUp()
+{
+    makeWindow();
+    QCOMPARE(grid_->objectName(), QStringLiteral("RxDBGrid1"));
+    QCOMPARE(grid_->model()->objectName(), QStringLiteral("DataSource1"));
+    const int widths[] = {47, 35, 35, 35, 35, 35, 35, 42};
+    for (int column = 0; column < 8; ++column)
+        QCOMPARE(grid_->columnWidth(column), widths[column]);
+    QVERIFY(grid_->horizontalHeader()->isVisible());
+    QVERIFY(!grid_->verticalHeader()->isVisible());
+    QVERIFY(grid_->horizontalHeader()->sectionsMovable());
+    QCOMPARE(grid_->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+    QVERIFY(grid_->showGrid());
+    QCOMPARE(grid_->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(grid_->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(grid_->selectionMode(), QAbstractItemView::SingleSelection);
+}
+
+// Reads the colours off the drawn grid: column backgrounds, and the selected row highlighted
+// while another control has the focus.
+void TestDrawGrid::cellColoursAsDrawn()
+{
+    makeWindow();
+    after_->setFocus();
+    QVERIFY(!grid_->hasFocus());
+    const QImage image = grid_->viewport()->grab().toImage();
+    const auto colourAt = [&](int row, int column) {
+        return QColor(image.pixel(cellCentre(row, column) + QPoint(0, 5)));
+    };
+    QCOMPARE(colourAt(1, 0), QColor(0, 128, 0));
+    QCOMPARE(colourAt(1, 4), QColor(255, 0, 0));
+    QCOMPARE(colourAt(1, 7), QColor(0, 0, 128));
+    const QColor highlight = grid_->palette().color(QPalette::Active, QPalette::Highlight);
+    QCOMPARE(colourAt(0, 0), highlight);
+    QCOMPARE(colourAt(0, 7), highlight);
+}
+
+void TestDrawGrid::selectionFollowsTable()
+{
+    makeWindow();
+    const auto selectedRows = [this] {
+        QList<int> rows;
+        for (const QModelIndex &index : grid_->selectionModel()->selectedRows())
+            rows << index.row();
+        return rows;
+    };
+    QCOMPARE(selectedRows(), QList<int>({0}));
+    table_->last();
+    QCOMPARE(grid_->currentIndex().row(), 4);
+    QCOMPARE(selectedRows(), QList<int>({4}));
+
+    // Suspended, the grid stays where it was; resuming shows the table's current row.
+    table_->suspendRefresh();
+    table_->first();
+    table_->next();
+    QCOMPARE(selectedRows(), QList<int>({4}));
+    table_->resumeRefresh();
+    QCOMPARE(selectedRows(), QList<int>({1}));
+
+    table_->insert();
+    QCOMPARE(selectedRows(), QList<int>({table_->currentGridRow()}));
+}
+
+void TestDrawGrid::selectingRowMovesTable()
+{
+    makeWindow();
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, cellCentre(3, 2));
+    QCOMPARE(currentBh(), QStringLiteral("07004"));
+    QTest::keyClick(grid_, Qt::Key_Up);
+    QCOMPARE(currentBh(), QStringLiteral("07003"));
+    QTest::keyClick(grid_, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(currentBh(), QStringLiteral("07005"));
+    QCOMPARE(grid_->selectionModel()->selectedRows().size(), 1);
+}
+
+void TestDrawGrid::moveWithPendingRecord_data()
+{
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<QString>("currentAfter");
+    QTest::addColumn<bool>("refused");
+    // The new record is posted first; the row clicked is 07003 either way.
+    QTest::newRow("stored") << "07010"
+                            << "07003" << false;
+    QTest::newRow("duplicate refused") << "07004"
+                                       << "" << true;
+}
+
+void TestDrawGrid::moveWithPendingRecord()
+{
+    QFETCH(QString, period);
+    QFETCH(QString, currentAfter);
+    QFETCH(bool, refused);
+    makeWindow();
+    BoxRecorder boxes;
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, cellCentre(1, 0));
+    table_->insert();
+    Draw draw = SampleDraws[0];
+    const QByteArray bh = period.toLatin1();
+    draw.bh = bh.constData();
+    writeDraw(*table_, draw);
+    const int pending = table_->currentGridRow();
+    QCOMPARE(pending, 1);
+
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, cellCentre(3, 0));
+    QCOMPARE(boxes.requests.size(), size_t(refused ? 1 : 0));
+    if (refused) {
+        QCOMPARE(boxes.requests[0].icon, QMessageBox::Critical);
+        QCOMPARE(table_->state(), TableState::Inserting);
+    } else {
+        QCOMPARE(table_->state(), TableState::Browsing);
+        QCOMPARE(currentBh(), currentAfter);
+    }
+    const int row = table_->currentGridRow();
+    QCOMPARE(grid_->currentIndex().row(), refused ? pending : row);
+    const QModelIndexList selected = grid_->selectionModel()->selectedRows();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.first().row(), row);
+}
+
+void TestDrawGrid::ctrlDeleteAsksFirst_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QStringList>("remaining");
+    QTest::newRow("yes") << QMessageBox::Yes << QStringList({"07001", "07002", "07004", "07005"});
+    QTest::newRow("no") << QMessageBox::No
+                        << QStringList({"07001", "07002", "07003", "07004", "07005"});
+}
+
+void TestDrawGrid::ctrlDeleteAsksFirst()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QStringList, remaining);
+    makeWindow();
+    BoxRecorder boxes;
+    boxes.answer = answer;
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, cellCentre(2, 0));
+    QTest::keyClick(grid_, Qt::Key_Delete, Qt::ControlModifier);
+
+    QCOMPARE(boxes.requests.size(), size_t(1));
+    const MessageBoxRequest &box = boxes.requests[0];
+    QCOMPARE(box.owner, MessageBoxRequest::Owner::Window);
+    QCOMPARE(box.window, window_.get());
+    QCOMPARE(box.caption, QStringLiteral("Confirm"));
+    QCOMPARE(box.text, QStringLiteral("Delete record?"));
+    QCOMPARE(box.icon, QMessageBox::Question);
+    QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.defaultButton, QMessageBox::Yes);
+    QCOMPARE(box.escapeButton, QMessageBox::No);
+
+    QCOMPARE(columnTexts(*grid_->model(), 0), remaining);
+    // What the grid shows is what the file holds.
+    window_.reset();
+    table_->close();
+    table_->open(path().toStdString());
+    QStringList stored;
+    for (table_->first(); !table_->eof(); table_->next())
+        stored << currentBh();
+    QCOMPARE(stored, remaining);
+}
+
+void TestDrawGrid::ctrlDeleteOnEmptySetDoesNothing()
+{
+    makeWindow();
+    BoxRecorder boxes;
+    table_->setRangeStart();
+    table_->setFieldText("BH", "08001");
+    table_->setRangeEnd();
+    table_->setFieldText("BH", "08100");
+    table_->applyRange();
+    QCOMPARE(grid_->model()->rowCount(), 0);
+    QTest::keyClick(grid_, Qt::Key_Delete, Qt::ControlModifier);
+    QVERIFY(boxes.requests.empty());
+    QTest::keyClick(grid_, Qt::Key_Delete);
+    QVERIFY(boxes.requests.empty());
+}
+
+void TestDrawGrid::escDropsPendingInsertion()
+{
+    makeWindow();
+    BoxRecorder boxes;
+    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, cellCentre(1, 0));
+    table_->insert();
+    writeDraw(*table_, SampleDraws[4]);
+    QVERIFY_THROWS_EXCEPTION(StoreError, table_->post());
+    QCOMPARE(grid_->model()->rowCount(), 6);
+
+    QTest::keyClick(grid_, Qt::Key_Escape);
+    QCOMPARE(table_->state(), TableState::Browsing);
+    QCOMPARE(grid_->model()->rowCount(), 5);
+    QCOMPARE(currentBh(), QStringLiteral("07002"));
+    // The table works normally again.
+    table_->first();
+    QCOMPARE(currentBh(), QStringLiteral("07001"));
+
+    QTest::keyClick(grid_, Qt::Key_Escape);
+    QCOMPARE(grid_->model()->rowCount(), 5);
+    QVERIFY(boxes.requests.empty());
+}
+
+void TestDrawGrid::insertAddsNothing()
+{
+    makeWindow();
+    QTest::keyClick(grid_, Qt::Key_Insert);
+    QCOMPARE(table_->state(), TableState::Browsing);
+    QCOMPARE(grid_->model()->rowCount(), 5);
+    // Typing goes nowhere: no cell opens for editing.
+    QTest::keyClick(grid_, Qt::Key_F2);
+    QTest::keyClick(grid_, Qt::Key_Return);
+    QVERIFY(grid_->viewport()->findChildren<QLineEdit *>().isEmpty());
+    QCOMPARE(grid_->model()->index(0, 0).data().toString(), QStringLiteral("07001"));
+}
+
+void TestDrawGrid::doubleClickInside_data()
+{
+    QTest::addColumn<bool>("onTitles");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<int>("emitted");
+    QTest::newRow("cells, left") << false << Qt::LeftButton << 1;
+    QTest::newRow("titles, left") << true << Qt::LeftButton << 1;
+    QTest::newRow("cells, right") << false << Qt::RightButton << 0;
+}
+
+void TestDrawGrid::doubleClickInside()
+{
+    QFETCH(bool, onTitles);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(int, emitted);
+    makeWindow();
+    QSignalSpy spy(grid_, &DrawGrid::doubleClickedInside);
+    QWidget *target = onTitles ? grid_->horizontalHeader()->viewport() : grid_->viewport();
+    const QPoint point = onTitles ? QPoint(60, 8) : QPoint(60, grid_->viewport()->height() - 5);
+    QTest::mouseDClick(target, button, {}, point);
+    QCOMPARE(spy.count(), emitted);
+}
+
+void TestDrawGrid::tabLeavesGrid()
+{
+    makeWindow();
+    QVERIFY(grid_->hasFocus());
+    QTest::keyClick(grid_, Qt::Key_Tab);
+    QVERIFY(after_->hasFocus());
+    grid_->setFocus();
+    QTest::keyClick(grid_, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(before_->hasFocus());
+    QCOMPARE(currentBh(), QStringLiteral("07001"));
+}
+
+void TestDrawGrid::letterClicksAccessKeyButton_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("clicked");
+    QTest::newRow("s") << Qt::Key_S << Qt::KeyboardModifiers() << true;
+    QTest::newRow("Shift+S") << Qt::Key_S << Qt::KeyboardModifiers(Qt::ShiftModifier) << true;
+    QTest::newRow("Ctrl+S") << Qt::Key_S << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
+    QTest::newRow("other letter") << Qt::Key_X << Qt::KeyboardModifiers() << false;
+}
+
+void TestDrawGrid::letterClicksAccessKeyButton()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, clicked);
+    makeWindow();
+    // Out of view, as the ticket buttons are at the start-up height.
+    auto *button =
+        new FlatButton(QStringLiteral("SpeedButton51"), QStringLiteral("统计(&S)"), window_.get());
+    button->setGeometry(16, 400, 55, 22);
+    button->show();
+    QSignalSpy spy(button, &QToolButton::clicked);
+    QTest::keyClick(grid_, key, modifiers);
+    if (clicked) {
+        QVERIFY(QTest::qWaitFor([&] { return spy.count() == 1; }));
+    } else {
+        QTest::qWait(150);
+        QCOMPARE(spy.count(), 0);
+    }
+    QCOMPARE(currentBh(), QStringLiteral("07001"));
+}
+
+QTEST_MAIN(TestDrawGrid)
+#include "tst_drawgrid.moc"
