@@ -1,0 +1,196 @@
+#include "add.h"
+
+#include "drawtable.h"
+#include "flatbutton.h"
+#include "gbkwidthvalidator.h"
+#include "guard.h"
+#include "messagebox.h"
+#include "periodtext.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace {
+
+struct EditSpec
+{
+    const char *objectName;
+    const char *label;
+    int maxWidth; // in GBK bytes
+};
+
+// Field order BH, H1..H7; also the tab order. The period takes one character more than BH holds.
+constexpr EditSpec editSpecs[8] = {
+    {"LabeledEdit1", "期号：", 6}, {"LabeledEdit2", "一球：", 2}, {"LabeledEdit3", "二球：", 2},
+    {"LabeledEdit4", "三球：", 2}, {"LabeledEdit5", "四球：", 2}, {"LabeledEdit6", "五球：", 2},
+    {"LabeledEdit7", "六球：", 2}, {"LabeledEdit8", "特号：", 2},
+};
+
+constexpr int editLeft = 56, editWidth = 73, editHeight = 21, firstEditTop = 16, editPitch = 32;
+constexpr int labelLeft = 14, labelOffset = 4, labelWidth = 39, labelHeight = 13;
+constexpr int buttonLeft = 168, buttonWidth = 81, buttonHeight = 22;
+
+bool isEnter(const QKeyEvent &event)
+{
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+}
+
+QLineEdit *newEdit(QWidget *parent)
+{
+    return new QLineEdit(parent);
+}
+
+} // namespace
+
+Ttj::Ttj(DrawTable &table, QLineEdit &endPeriodField, int32_t &lastPeriodNo, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      LabeledEdit1(newEdit(this)), LabeledEdit2(newEdit(this)), LabeledEdit3(newEdit(this)),
+      LabeledEdit4(newEdit(this)), LabeledEdit5(newEdit(this)), LabeledEdit6(newEdit(this)),
+      LabeledEdit7(newEdit(this)), LabeledEdit8(newEdit(this)),
+      SpeedButton1(
+          new FlatButton(QStringLiteral("SpeedButton1"), QStringLiteral("提交(&P)"), this)),
+      SpeedButton2(
+          new FlatButton(QStringLiteral("SpeedButton2"), QStringLiteral("退出(&Q)"), this)),
+      m_table(table), m_endPeriodField(endPeriodField), m_lastPeriodNo(lastPeriodNo)
+{
+    setObjectName(QStringLiteral("tj"));
+    setWindowTitle(QStringLiteral("添加"));
+    // Closing the dialog by the window manager only hides it and never ends the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    QFont dialogFont(QStringLiteral("宋体"));
+    dialogFont.setPixelSize(13);
+    setFont(dialogFont);
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
+    setAutoFillBackground(true);
+    resize(265, 274);
+
+    setUpEdits();
+    setUpButtons();
+
+    runGuarded([this] { FormCreate(); });
+}
+
+std::array<QLineEdit *, 8> Ttj::edits() const
+{
+    return {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4,
+            LabeledEdit5, LabeledEdit6, LabeledEdit7, LabeledEdit8};
+}
+
+void Ttj::setUpEdits()
+{
+    const auto all = edits();
+    for (int i = 0; i < 8; ++i) {
+        QLineEdit *edit = all[i];
+        const EditSpec &spec = editSpecs[i];
+        const int top = firstEditTop + i * editPitch;
+        edit->setObjectName(QLatin1String(spec.objectName));
+        edit->setGeometry(editLeft, top, editWidth, editHeight);
+        edit->setValidator(new GbkWidthValidator(spec.maxWidth, edit));
+        edit->installEventFilter(this);
+
+        auto *label = new QLabel(QString::fromUtf8(spec.label), this);
+        label->setObjectName(QLatin1String(spec.objectName) + QLatin1String("Label"));
+        label->setGeometry(labelLeft, top + labelOffset, labelWidth, labelHeight);
+        label->setBuddy(edit);
+        if (i > 0)
+            setTabOrder(all[i - 1], edit);
+    }
+}
+
+void Ttj::setUpButtons()
+{
+    SpeedButton1->setGeometry(buttonLeft, firstEditTop, buttonWidth, buttonHeight);
+    SpeedButton2->setGeometry(buttonLeft, firstEditTop + editPitch, buttonWidth, buttonHeight);
+    connect(SpeedButton1, &FlatButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
+    connect(SpeedButton2, &FlatButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
+}
+
+void Ttj::FormCreate()
+{
+    // The frame's top-left corner: QWidget::move places a window by its frame.
+    move(x(), 300);
+    move(500, y());
+}
+
+void Ttj::openWithProposal(const QString &proposal)
+{
+    LabeledEdit1->setText(proposal);
+    show();
+    raise();
+    activateWindow();
+    LabeledEdit1->setFocus(Qt::OtherFocusReason);
+    LabeledEdit1->selectAll();
+}
+
+bool Ttj::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto &key = static_cast<const QKeyEvent &>(*event);
+    const auto all = edits();
+    const auto found = std::find(all.begin(), all.end(), watched);
+    if (found == all.end())
+        return QWidget::eventFilter(watched, event);
+    bool used = true; // a handler that failed had taken the key
+    if (watched == LabeledEdit8)
+        runGuarded([&] { used = LabeledEdit8KeyDown(key); });
+    else
+        runGuarded([&] { used = LabeledEdit1KeyDown(key); });
+    return used;
+}
+
+bool Ttj::LabeledEdit1KeyDown(const QKeyEvent &event)
+{
+    if (!isEnter(event))
+        return false;
+    focusNextChild();
+    return true;
+}
+
+bool Ttj::LabeledEdit8KeyDown(const QKeyEvent &event)
+{
+    if (!isEnter(event))
+        return false;
+    SpeedButton1Click();
+    return true;
+}
+
+void Ttj::SpeedButton1Click()
+{
+    // provisional until the submit logic lands
+    const auto all = edits();
+    for (QLineEdit *e : all)
+        if (e->text().isEmpty()) {
+            MessageBoxRequest box;
+            box.owner = MessageBoxRequest::Owner::Window;
+            box.window = this;
+            box.caption = QStringLiteral("错误");
+            box.text = QStringLiteral("输入数据有错误,请检查.");
+            box.icon = QMessageBox::Critical;
+            showMessageBox(box);
+            return;
+        }
+    m_table.insert();
+    static const char *names[] = {"BH", "H1", "H2", "H3", "H4", "H5", "H6", "H7"};
+    for (int i = 0; i < 8; ++i)
+        m_table.setFieldText(names[i], all[i]->text().toStdString());
+    m_table.post();
+    for (QLineEdit *e : all)
+        e->clear();
+    LabeledEdit1->setFocus();
+    m_lastPeriodNo = m_table.fieldInteger("bh");
+    LabeledEdit1->setText(QString::fromStdString(periodText(int64_t(m_lastPeriodNo) + 1)));
+    m_endPeriodField.setText(QString::fromStdString(periodText(m_lastPeriodNo)));
+    LabeledEdit1->selectAll();
+}
+
+void Ttj::SpeedButton2Click()
+{
+    hide();
+}
