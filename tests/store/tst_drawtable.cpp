@@ -100,28 +100,17 @@ void TestDrawTable::fieldNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text"); // empty: no such field
 
-    QTest::newRow("BH") << "BH"
-                        << "07001";
-    QTest::newRow("bh") << "bh"
-                        << "07001";
-    QTest::newRow("bH") << "bH"
-                        << "07001";
-    QTest::newRow("H1") << "H1"
-                        << "r1";
-    QTest::newRow("h7") << "h7"
-                        << "b7";
-    QTest::newRow("H0") << "H0"
-                        << "";
-    QTest::newRow("H8") << "H8"
-                        << "";
-    QTest::newRow("B") << "B"
-                       << "";
-    QTest::newRow("BHX") << "BHX"
-                         << "";
-    QTest::newRow("empty") << ""
-                           << "";
-    QTest::newRow("H1 with blank") << "H1 "
-                                   << "";
+    QTest::newRow("BH") << QString("BH") << QString("07001");
+    QTest::newRow("bh") << QString("bh") << QString("07001");
+    QTest::newRow("bH") << QString("bH") << QString("07001");
+    QTest::newRow("H1") << QString("H1") << QString("r1");
+    QTest::newRow("h7") << QString("h7") << QString("b7");
+    QTest::newRow("H0") << QString("H0") << QString("");
+    QTest::newRow("H8") << QString("H8") << QString("");
+    QTest::newRow("B") << QString("B") << QString("");
+    QTest::newRow("BHX") << QString("BHX") << QString("");
+    QTest::newRow("empty") << QString("") << QString("");
+    QTest::newRow("H1 with blank") << QString("H1 ") << QString("");
 }
 
 void TestDrawTable::fieldNames()
@@ -148,30 +137,15 @@ void TestDrawTable::writesAreCutToTheFieldWidth_data()
     QTest::addColumn<QString>("written");
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("six-digit period") << "BH"
-                                      << "070011"
-                                      << "07001";
-    QTest::newRow("ball 123") << "H1"
-                              << "123"
-                              << "12";
-    QTest::newRow("ball 05 kept as written") << "H2"
-                                             << "05"
-                                             << "05";
-    QTest::newRow("ball with blank kept") << "H3"
-                                          << " 5"
-                                          << " 5";
-    QTest::newRow("Chinese ball") << "H7"
-                                  << "中国"
-                                  << "中";
-    QTest::newRow("digit then Chinese ball") << "H4"
-                                             << "1中"
-                                             << "1";
-    QTest::newRow("Chinese period") << "BH"
-                                    << "ab中国"
-                                    << "ab中";
-    QTest::newRow("two Chinese in period") << "bh"
-                                           << "期号a5"
-                                           << "期号a";
+    QTest::newRow("six-digit period") << QString("BH") << QString("070011") << QString("07001");
+    QTest::newRow("ball 123") << QString("H1") << QString("123") << QString("12");
+    QTest::newRow("ball 05 kept as written") << QString("H2") << QString("05") << QString("05");
+    QTest::newRow("ball with blank kept") << QString("H3") << QString(" 5") << QString(" 5");
+    QTest::newRow("Chinese ball") << QString("H7") << QString("中国") << QString("中");
+    QTest::newRow("digit then Chinese ball") << QString("H4") << QString("1中") << QString("1");
+    QTest::newRow("Chinese period") << QString("BH") << QString("ab中国") << QString("ab中");
+    QTest::newRow("two Chinese in period")
+        << QString("bh") << QString("期号a5") << QString("期号a");
 }
 
 void TestDrawTable::writesAreCutToTheFieldWidth()
@@ -397,10 +371,10 @@ void TestDrawTable::deleteCurrent_data()
     QTest::addColumn<int>("moves"); // next() calls before the delete
     QTest::addColumn<QString>("nowCurrent");
 
-    QTest::newRow("first") << 3 << 0 << "07002";
-    QTest::newRow("middle") << 3 << 1 << "07003";
-    QTest::newRow("last takes the one before") << 3 << 2 << "07002";
-    QTest::newRow("only") << 1 << 0 << "";
+    QTest::newRow("first") << 3 << 0 << QString("07002");
+    QTest::newRow("middle") << 3 << 1 << QString("07003");
+    QTest::newRow("last takes the one before") << 3 << 2 << QString("07002");
+    QTest::newRow("only") << 1 << 0 << QString("");
 }
 
 void TestDrawTable::deleteCurrent()

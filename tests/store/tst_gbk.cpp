@@ -28,9 +28,7 @@ void TestGbk::width_data()
     QTest::newRow("four-byte UTF-8") << QByteArray("😀") << 2;
     QTest::newRow("stray continuation bytes") << QByteArray("\x80\x80") << 2;
     QTest::newRow("overlong run of continuations") << QByteArray("\xE4\x80\x80\x80\x80") << 4;
-    QTest::newRow("lead byte then ASCII") << QByteArray("\xE4"
-                                                        "a")
-                                          << 3;
+    QTest::newRow("lead byte then ASCII") << QByteArray::fromHex("e461") << 3;
 }
 
 void TestGbk::width()
