@@ -31,7 +31,6 @@ void substituteFonts()
 void prepareApplication(QApplication &app)
 {
     app.setApplicationName(applicationTitle());
-    app.setApplicationDisplayName(applicationTitle());
     // The add dialog may still be shown when the main window closes; the main window alone
     // decides when the program ends (see Program::show).
     app.setQuitOnLastWindowClosed(false);
