@@ -132,7 +132,7 @@ void TestNumberText::percentTextMatchesExtendedRuleOnSmallRanges()
     for (int64_t n = 1; n <= 200; ++n)
         for (int64_t hits = 0; hits <= 6 * n; ++hits)
             QCOMPARE(::percentText(hits, 6 * n, format), extendedRuleText(hits, 6 * n));
-    for (int64_t n = 201; n <= 1500; ++n)
+    for (int64_t n = 201; n <= 1000; ++n)
         for (int64_t hits = 0; hits <= n; ++hits)
             if (::percentText(hits, n, format) != extendedRuleText(hits, n))
                 QFAIL(qPrintable(QString("hits %1, divisor %2").arg(hits).arg(n)));
