@@ -1,0 +1,353 @@
+#include "drawtable.h"
+#include "storeerror.h"
+#include "tablefixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QAbstractTableModel>
+#include <QtTest>
+
+#include <functional>
+
+// Follows the table's notifications the way the grid's model does: as a Qt model (checked by
+// QAbstractItemModelTester) and as a mirror of the rows that is only ever changed by what the
+// notifications say. After every operation the mirror must equal the table's rows.
+class GridRecorder : public QAbstractTableModel, public DrawTableListener
+{
+public:
+    explicit GridRecorder(DrawTable &table) : m_table(table) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_table.gridRowCount();
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : FieldCount;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return QString::fromStdString(m_table.gridText(index.row(), index.column()));
+    }
+
+    void rowsAboutToBeInserted(int first, int last) override
+    {
+        expect(m_pending.isEmpty(), "insertion nested in another change");
+        expect(first >= 0 && first <= m_rows.size() && last >= first, "bad insertion rows");
+        expect(m_table.gridRowCount() == m_rows.size(), "count changed before the insertion");
+        m_pending = {"insert", first, last};
+        beginInsertRows({}, first, last);
+    }
+    void rowsInserted() override
+    {
+        const int first = m_pending.first, last = m_pending.last;
+        expect(m_pending.kind == "insert", "rowsInserted without rowsAboutToBeInserted");
+        expect(m_table.gridRowCount() == m_rows.size() + last - first + 1, "count after insertion");
+        for (int row = first; row <= last; ++row)
+            m_rows.insert(row, readRow(row));
+        m_pending = {};
+        endInsertRows();
+    }
+    void rowsAboutToBeRemoved(int first, int last) override
+    {
+        expect(m_pending.isEmpty(), "removal nested in another change");
+        expect(first >= 0 && last >= first && last < m_rows.size(), "bad removal rows");
+        expect(m_table.gridRowCount() == m_rows.size(), "count changed before the removal");
+        m_pending = {"remove", first, last};
+        beginRemoveRows({}, first, last);
+    }
+    void rowsRemoved() override
+    {
+        const int first = m_pending.first, last = m_pending.last;
+        expect(m_pending.kind == "remove", "rowsRemoved without rowsAboutToBeRemoved");
+        expect(m_table.gridRowCount() == m_rows.size() - (last - first + 1), "count after removal");
+        m_rows.remove(first, last - first + 1);
+        m_pending = {};
+        endRemoveRows();
+    }
+    void rowChanged(int row) override
+    {
+        expect(row >= 0 && row < m_rows.size(), "changed row out of range");
+        if (row >= 0 && row < m_rows.size())
+            m_rows[row] = readRow(row);
+        emit dataChanged(index(row, 0), index(row, FieldCount - 1));
+    }
+    void currentRowChanged(int row) override
+    {
+        expect(!m_table.refreshSuspended(), "current row sent while the refresh is suspended");
+        expect(row == m_table.currentGridRow(), "current row differs from the table's");
+        expect(row >= -1 && row < m_rows.size(), "current row out of range");
+        m_currentRows << row;
+    }
+
+    QStringList readRow(int row) const
+    {
+        QStringList texts;
+        for (int field = 0; field < FieldCount; ++field)
+            texts << QString::fromStdString(m_table.gridText(row, field));
+        return texts;
+    }
+    QList<QStringList> tableRows() const
+    {
+        QList<QStringList> rows;
+        for (int row = 0; row < m_table.gridRowCount(); ++row)
+            rows << readRow(row);
+        return rows;
+    }
+
+    QList<QStringList> m_rows;
+    QList<int> m_currentRows;
+    QStringList m_errors;
+
+private:
+    struct Change
+    {
+        QString kind;
+        int first = 0;
+        int last = -1;
+        bool isEmpty() const { return kind.isEmpty(); }
+    };
+    void expect(bool condition, const char *what)
+    {
+        if (!condition)
+            m_errors << what;
+    }
+
+    DrawTable &m_table;
+    Change m_pending;
+};
+
+class TestDrawTableGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void notificationsFollowEveryOperation();
+    void newRecordRowSitsAtTheCurrentRow();
+    void clickingAnotherRowPostsAndSelectsIt();
+    void suspendedRefreshSendsOneCurrentRowAtTheEnd();
+};
+
+void TestDrawTableGrid::notificationsFollowEveryOperation()
+{
+    TableFixture fixture;
+    fixture.createWith(joined(drawsOfYear("07", 30), drawsOfYear("08", 3)));
+    DrawTable table;
+    GridRecorder recorder(table);
+    QAbstractItemModelTester tester(&recorder,
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    table.setListener(&recorder);
+
+    const auto write = [&](const char *bh) {
+        table.setFieldText("BH", bh);
+        table.setFieldText("H1", "1");
+    };
+    const auto applyBounds = [&](const char *lower, const char *upper) {
+        table.setRangeStart();
+        table.setFieldText("BH", lower);
+        table.setRangeEnd();
+        table.setFieldText("BH", upper);
+        table.applyRange();
+    };
+    const std::vector<std::pair<const char *, std::function<void()>>> steps = {
+        {"open",
+         [&] {
+             table.open(fixture.path());
+         }},
+        {"move",
+         [&] {
+             table.next(), table.next(), table.next();
+         }},
+        {"insert",
+         [&] {
+             table.insert();
+         }},
+        {"write",
+         [&] {
+             write("07100");
+         }},
+        {"post moves the row into key order",
+         [&] {
+             table.post();
+         }},
+        {"insert at the end",
+         [&] {
+             table.last(), table.insert();
+         }},
+        {"write a duplicate",
+         [&] {
+             write("07005");
+         }},
+        {"post refused",
+         [&] {
+             table.post();
+         }},
+        {"first refused",
+         [&] {
+             table.first();
+         }},
+        {"cancel",
+         [&] {
+             table.cancel();
+         }},
+        {"range",
+         [&] {
+             applyBounds("07010", "07020");
+         }},
+        {"same range",
+         [&] {
+             table.next(), applyBounds("07010", "07020");
+         }},
+        {"insert in range",
+         [&] {
+             table.insert();
+         }},
+        {"post outside the range",
+         [&] {
+             write("08100"), table.post();
+         }},
+        {"next back into the range",
+         [&] {
+             table.first(), table.next();
+         }},
+        {"delete in range",
+         [&] {
+             table.deleteCurrent();
+         }},
+        {"unwritten insert dropped by a move",
+         [&] {
+             table.insert(), table.last();
+         }},
+        {"delete last of range",
+         [&] {
+             table.deleteCurrent();
+         }},
+        {"empty range",
+         [&] {
+             applyBounds("09", "10");
+         }},
+        {"insert into empty set",
+         [&] {
+             table.insert();
+         }},
+        {"post into empty set, outside",
+         [&] {
+             write("07200"), table.post();
+         }},
+        {"cancel range",
+         [&] {
+             table.cancelRange();
+         }},
+        {"delete the posted draw",
+         [&] {
+             table.deleteCurrent();
+         }},
+        {"move by row",
+         [&] {
+             table.moveToGridRow(5);
+         }},
+        {"reopen",
+         [&] {
+             table.open(fixture.path());
+         }},
+        {"close with a pending row",
+         [&] {
+             table.insert(), write("07300"), table.close();
+         }},
+    };
+    for (const auto &step : steps) {
+        try {
+            step.second();
+        } catch (const StoreError &) {
+            // Refusals are part of the walk; what matters is that the grid stays in step.
+        }
+        QVERIFY2(recorder.m_errors.isEmpty(),
+                 qPrintable(QString(step.first) + ": " + recorder.m_errors.join("; ")));
+        QVERIFY2(recorder.m_rows == recorder.tableRows(), step.first);
+        if (!recorder.m_currentRows.isEmpty())
+            QVERIFY2(recorder.m_currentRows.last() == table.currentGridRow(), step.first);
+    }
+    QCOMPARE(table.gridRowCount(), 0);
+    QCOMPARE(recorder.m_currentRows.last(), -1);
+}
+
+void TestDrawTableGrid::newRecordRowSitsAtTheCurrentRow()
+{
+    TableFixture fixture;
+    fixture.createWith(drawsOfYear("07", 5));
+    DrawTable table;
+    table.open(fixture.path());
+    table.next();
+    table.next();
+    table.insert();
+    QCOMPARE(table.gridRowCount(), 6);
+    QCOMPARE(table.currentGridRow(), 2);
+    table.setFieldText("BH", "07009");
+    table.setFieldText("H7", "16");
+    QCOMPARE(table.gridText(2, 0), std::string("07009"));
+    QCOMPARE(table.gridText(2, 7), std::string("16"));
+    QCOMPARE(table.gridText(2, 1), std::string());
+    QCOMPARE(table.gridText(3, 0), std::string("07003"));
+    QCOMPARE(table.recordCount(), 5); // the new row is not a record yet
+    table.post();
+    QCOMPARE(table.currentGridRow(), 5);
+    QCOMPARE(table.gridText(5, 0), std::string("07009"));
+    QCOMPARE(table.gridText(2, 0), std::string("07003"));
+}
+
+void TestDrawTableGrid::clickingAnotherRowPostsAndSelectsIt()
+{
+    TableFixture fixture;
+    fixture.createWith(drawsOfYear("07", 5));
+    DrawTable table;
+    table.open(fixture.path());
+    table.last();
+    table.insert(); // row 4; 07005 shows at row 5
+    table.setFieldText("BH", "07000");
+    table.moveToGridRow(5);
+    QCOMPARE(table.state(), TableState::Browsing);
+    QCOMPARE(table.fieldText("BH"), std::string("07005"));
+    QCOMPARE(table.currentGridRow(), 5);
+    QCOMPARE(table.gridText(0, 0), std::string("07000"));
+
+    table.moveToGridRow(1);
+    QCOMPARE(table.fieldText("BH"), std::string("07001"));
+    table.moveToGridRow(6); // no such row: nothing happens
+    QCOMPARE(table.fieldText("BH"), std::string("07001"));
+}
+
+void TestDrawTableGrid::suspendedRefreshSendsOneCurrentRowAtTheEnd()
+{
+    TableFixture fixture;
+    fixture.createWith(drawsOfYear("07", 5));
+    DrawTable table;
+    GridRecorder recorder(table);
+    table.open(fixture.path());
+    table.setListener(&recorder);
+    recorder.m_rows = recorder.tableRows();
+
+    table.suspendRefresh();
+    table.suspendRefresh();
+    table.next();
+    table.last();
+    table.insert(); // rows still follow while suspended
+    table.cancel();
+    table.resumeRefresh();
+    QVERIFY(table.refreshSuspended());
+    QVERIFY(recorder.m_currentRows.isEmpty());
+    table.resumeRefresh();
+    QVERIFY(!table.refreshSuspended());
+    QCOMPARE(recorder.m_currentRows, QList<int>({4}));
+    table.resumeRefresh(); // nothing below zero
+    QVERIFY(!table.refreshSuspended());
+    QCOMPARE(recorder.m_currentRows, QList<int>({4}));
+    QVERIFY2(recorder.m_errors.isEmpty(), qPrintable(recorder.m_errors.join("; ")));
+    QCOMPARE(recorder.m_rows, recorder.tableRows());
+
+    table.first();
+    QCOMPARE(recorder.m_currentRows, QList<int>({4, 0}));
+}
+
+QTEST_GUILESS_MAIN(TestDrawTableGrid)
+#include "tst_drawtablegrid.moc"
