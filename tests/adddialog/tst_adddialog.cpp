@@ -12,8 +12,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalSpy>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -85,6 +86,7 @@ private slots:
     void tenDrawsSurviveARestart();
     void emptyFieldIsRefused_data();
     void emptyFieldIsRefused();
+    void emptyFieldBoxBlocksOnlyTheDialog();
     void duplicatePeriodKeepsTheTexts();
     void unreadablePeriodIsStoredButNotProposed();
     void typingLimitCountsGbkBytes_data();
@@ -432,6 +434,57 @@ void TestAddDialog::emptyFieldIsRefused()
     QCOMPARE(focused(), edit(8));
     verifyNothingStored(stored, 7001, QStringLiteral("07001"));
     QCOMPARE(m_table->state(), TableState::Browsing);
+}
+
+void TestAddDialog::emptyFieldBoxBlocksOnlyTheDialog()
+{
+    start({}, 24000);
+    setMessageBoxHook({}); // the real box this time
+    int mainClicks = 0;
+    auto *mainButton =
+        new FlatButton(QStringLiteral("SpeedButton51"), QStringLiteral("统计(&S)"), m_main.get());
+    mainButton->setGeometry(10, 10, 81, 22);
+    connect(mainButton, &FlatButton::clicked, [&] { ++mainClicks; });
+    m_main->setGeometry(0, 0, 200, 100);
+    activate(m_main.get());
+    m_dialog->openWithProposal(QStringLiteral("24001"));
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+
+    // While the box is up: click the main window's button as the window system would, then
+    // close the box. The box runs its own loop, so this happens from timers.
+    QPointer<QMessageBox> box;
+    QWidget *boxParent = nullptr;
+    Qt::WindowModality modality = Qt::NonModal;
+    QString caption, text;
+    QTimer poll;
+    int clicksWhileUp = -1;
+    connect(&poll, &QTimer::timeout, [&] {
+        if (!box) {
+            box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            boxParent = box->parentWidget();
+            modality = box->windowModality();
+            caption = box->windowTitle();
+            text = box->text();
+            QTest::mouseClick(m_main->windowHandle(), Qt::LeftButton, {},
+                              mainButton->geometry().center());
+            return;
+        }
+        clicksWhileUp = mainClicks;
+        box->done(QMessageBox::Ok);
+        poll.stop();
+    });
+    poll.start(20);
+    press(Qt::Key_P, Qt::AltModifier);
+    QVERIFY(QTest::qWaitFor([&] { return !poll.isActive(); }));
+
+    QCOMPARE(boxParent, m_dialog.get());
+    QCOMPARE(modality, Qt::WindowModal);
+    QCOMPARE(caption, QStringLiteral("错误"));
+    QCOMPARE(text, emptyFieldText);
+    QCOMPARE(clicksWhileUp, 1);
+    QVERIFY(m_files->fileKeys().empty());
 }
 
 void TestAddDialog::duplicatePeriodKeepsTheTexts()
