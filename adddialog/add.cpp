@@ -1,11 +1,10 @@
 #include "add.h"
 
-#include "drawtable.h"
 #include "flatbutton.h"
 #include "gbkwidthvalidator.h"
 #include "guard.h"
 #include "messagebox.h"
-#include "periodtext.h"
+#include "submitlogic.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -121,8 +120,10 @@ void Ttj::FormCreate()
 void Ttj::openWithProposal(const QString &proposal)
 {
     LabeledEdit1->setText(proposal);
-    show();
-    raise();
+    if (isVisible())
+        raise();
+    else
+        show();
     activateWindow();
     LabeledEdit1->setFocus(Qt::OtherFocusReason);
     LabeledEdit1->selectAll();
@@ -163,30 +164,34 @@ bool Ttj::LabeledEdit8KeyDown(const QKeyEvent &event)
 
 void Ttj::SpeedButton1Click()
 {
-    // provisional until the submit logic lands
     const auto all = edits();
-    for (QLineEdit *e : all)
-        if (e->text().isEmpty()) {
-            MessageBoxRequest box;
-            box.owner = MessageBoxRequest::Owner::Window;
-            box.window = this;
-            box.caption = QStringLiteral("错误");
-            box.text = QStringLiteral("输入数据有错误,请检查.");
-            box.icon = QMessageBox::Critical;
-            showMessageBox(box);
-            return;
-        }
-    m_table.insert();
-    static const char *names[] = {"BH", "H1", "H2", "H3", "H4", "H5", "H6", "H7"};
-    for (int i = 0; i < 8; ++i)
-        m_table.setFieldText(names[i], all[i]->text().toStdString());
-    m_table.post();
-    for (QLineEdit *e : all)
-        e->clear();
-    LabeledEdit1->setFocus();
-    m_lastPeriodNo = m_table.fieldInteger("bh");
-    LabeledEdit1->setText(QString::fromStdString(periodText(int64_t(m_lastPeriodNo) + 1)));
-    m_endPeriodField.setText(QString::fromStdString(periodText(m_lastPeriodNo)));
+    DrawTexts texts;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        texts[i] = all[i]->text().toStdString();
+
+    // Stores the draw; a refused post (a duplicate period) throws and leaves every text as typed.
+    const SubmitResult result = submitDraw(m_table, texts);
+    if (result.outcome == SubmitResult::Outcome::Rejected) {
+        MessageBoxRequest box;
+        box.owner = MessageBoxRequest::Owner::Window;
+        box.window = this;
+        box.caption = QString::fromUtf8(RejectedCaption);
+        box.text = QString::fromUtf8(RejectedText);
+        box.icon = QMessageBox::Critical;
+        showMessageBox(box);
+        return;
+    }
+
+    for (QLineEdit *edit : all)
+        edit->clear();
+    LabeledEdit1->setFocus(Qt::OtherFocusReason);
+    // The draw is stored; a period that is no integer leaves the shared state and the fields as
+    // they are now, and the failure goes to the error box.
+    if (result.conversionFailure)
+        throw *result.conversionFailure;
+    m_lastPeriodNo = result.lastPeriodNo;
+    LabeledEdit1->setText(QString::fromStdString(result.proposalText));
+    m_endPeriodField.setText(QString::fromStdString(result.endPeriodText));
     LabeledEdit1->selectAll();
 }
 
