@@ -1,0 +1,281 @@
+#include "drawtable.h"
+#include "storeerror.h"
+#include "tablefixture.h"
+
+#include <QtTest>
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <unistd.h>
+
+// Creating and opening the file: an existing file is never changed, and a file that cannot be
+// used is refused with a message that names it and says what is wrong.
+class TestDrawTableOpen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void createMakesTheDrawSchema();
+    void createRefusesAnythingAtThePath_data();
+    void createRefusesAnythingAtThePath();
+    void createInAMissingFolderFails();
+    void openMissingFileFails();
+    void openRefusesAndLeavesTheFileAlone_data();
+    void openRefusesAndLeavesTheFileAlone();
+    void damagedFileIsRefusedAndLeftAlone();
+    void lockedFileIsRefusedAndLeftAlone();
+    void unreadableFileIsRefused();
+    void openAndBrowseLeaveAValidFileAlone();
+};
+
+namespace {
+
+// Runs SQL on a file through a connection that may create it.
+void runSql(const std::string &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    char *error = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    const QString message = QString::fromUtf8(error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+    QVERIFY2(rc == SQLITE_OK, qPrintable(message));
+}
+
+QString messageOf(const std::function<void()> &operation)
+{
+    try {
+        operation();
+    } catch (const StoreError &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QString();
+}
+
+bool exists(const std::string &path)
+{
+    return QFile::exists(QString::fromStdString(path));
+}
+
+} // namespace
+
+void TestDrawTableOpen::createMakesTheDrawSchema()
+{
+    TableFixture fixture;
+    DrawTable::create(fixture.path());
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(fixture.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master", -1, &stmt, nullptr);
+    QStringList schema;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        schema << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    QCOMPARE(schema.size(), 1);
+    QVERIFY2(schema[0].contains("BH TEXT NOT NULL PRIMARY KEY") && schema[0].contains("H7 TEXT") &&
+                 schema[0].contains("WITHOUT ROWID"),
+             qPrintable(schema[0]));
+
+    DrawTable table;
+    table.open(fixture.path());
+    QCOMPARE(table.recordCount(), 0);
+}
+
+void TestDrawTableOpen::createRefusesAnythingAtThePath_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("text file") << QByteArray("07001,1,2,3,4,5,6,7\n");
+}
+
+void TestDrawTableOpen::createRefusesAnythingAtThePath()
+{
+    QFETCH(QByteArray, content);
+    TableFixture fixture;
+    fixture.writeBytes(content);
+    const QString message = messageOf([&] { DrawTable::create(fixture.path()); });
+    QVERIFY2(message.contains(QString::fromStdString(fixture.path())), qPrintable(message));
+    QCOMPARE(fixture.fileBytes(), content);
+
+    // A real table is not replaced either.
+    TableFixture stored;
+    stored.createWith(drawsOfYear("07", 2));
+    const QByteArray before = stored.fileBytes();
+    QVERIFY_THROWS_EXCEPTION(StoreError, DrawTable::create(stored.path()));
+    QCOMPARE(stored.fileBytes(), before);
+}
+
+void TestDrawTableOpen::createInAMissingFolderFails()
+{
+    TableFixture fixture;
+    const std::string path = fixture.filePath("missing/DATA.db").toStdString();
+    const QString message = messageOf([&] { DrawTable::create(path); });
+    QVERIFY2(message.contains("missing/DATA.db") && message.contains("不能新建"),
+             qPrintable(message));
+    QVERIFY(!exists(path));
+}
+
+void TestDrawTableOpen::openMissingFileFails()
+{
+    TableFixture fixture;
+    DrawTable table;
+    const QString message = messageOf([&] { table.open(fixture.path()); });
+    QVERIFY2(message.contains("找不到") && message.contains(QString::fromStdString(fixture.path())),
+             qPrintable(message));
+    QVERIFY(!table.isOpen());
+    QVERIFY(!exists(fixture.path()));
+}
+
+void TestDrawTableOpen::openRefusesAndLeavesTheFileAlone_data()
+{
+    QTest::addColumn<QString>("sql"); // run on a new file; empty: see the row
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("says");
+
+    QByteArray garbage;
+    for (int i = 0; i < 8192; ++i)
+        garbage.append(char((i * 7919) % 251));
+    const auto sqlRow = [](const char *name, const char *sql, const char *says) {
+        QTest::newRow(name) << QString(sql) << QByteArray() << QString::fromUtf8(says);
+    };
+    const auto bytesRow = [](const char *name, const QByteArray &bytes, const char *says) {
+        QTest::newRow(name) << QString() << bytes << QString::fromUtf8(says);
+    };
+    bytesRow("garbage", garbage, "不是数据表文件");
+    bytesRow("text", QByteArray("BH,H1,H2\n07001,1,2\n"), "不是数据表文件");
+    bytesRow("SQLite header only", QByteArray("SQLite format 3\0", 16) + garbage.left(84), "");
+    bytesRow("zero bytes", QByteArray(), "没有名为 DATA 的表");
+    sqlRow("other table", "CREATE TABLE DRAWS (BH TEXT PRIMARY KEY)", "没有名为 DATA 的表");
+    sqlRow("DATA is a view", "CREATE TABLE T (BH TEXT); CREATE VIEW DATA AS SELECT * FROM T",
+           "没有名为 DATA 的表");
+    sqlRow("missing ball",
+           "CREATE TABLE DATA (BH TEXT PRIMARY KEY, H1 TEXT, H2 TEXT, H3 TEXT, H4 TEXT, H5 "
+           "TEXT, H6 TEXT)",
+           "缺少字段 H7");
+    sqlRow("extra field",
+           "CREATE TABLE DATA (BH TEXT PRIMARY KEY, H1 TEXT, H2 TEXT, H3 TEXT, H4 TEXT, H5 "
+           "TEXT, H6 TEXT, H7 TEXT, NOTE TEXT)",
+           "多出了字段 NOTE");
+    sqlRow("integer ball",
+           "CREATE TABLE DATA (BH TEXT PRIMARY KEY, H1 INTEGER, H2 TEXT, H3 TEXT, H4 TEXT, H5 "
+           "TEXT, H6 TEXT, H7 TEXT)",
+           "H1 不是文本类型");
+    sqlRow("no primary key",
+           "CREATE TABLE DATA (BH TEXT, H1 TEXT, H2 TEXT, H3 TEXT, H4 TEXT, H5 TEXT, H6 TEXT, H7 "
+           "TEXT)",
+           "主键");
+    sqlRow("key on two fields",
+           "CREATE TABLE DATA (BH TEXT, H1 TEXT, H2 TEXT, H3 TEXT, H4 TEXT, H5 TEXT, H6 TEXT, H7 "
+           "TEXT, PRIMARY KEY (BH, H1))",
+           "主键");
+}
+
+void TestDrawTableOpen::openRefusesAndLeavesTheFileAlone()
+{
+    QFETCH(QString, sql);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, says);
+    TableFixture fixture;
+    if (sql.isEmpty())
+        fixture.writeBytes(bytes);
+    else
+        runSql(fixture.path(), sql.toUtf8().constData());
+    const QByteArray before = fixture.fileBytes();
+
+    DrawTable table;
+    const QString message = messageOf([&] { table.open(fixture.path()); });
+    QVERIFY2(!message.isEmpty(), "the file was accepted");
+    QVERIFY2(message.contains(says) && message.contains(QString::fromStdString(fixture.path())),
+             qPrintable(message));
+    QVERIFY(!table.isOpen());
+    QVERIFY(!messageOf([&] { table.first(); }).isEmpty());
+    QCOMPARE(fixture.fileBytes(), before);
+    QVERIFY(!exists(fixture.path() + "-journal"));
+}
+
+void TestDrawTableOpen::damagedFileIsRefusedAndLeftAlone()
+{
+    TableFixture fixture;
+    fixture.createWith(drawsOfYear("07", 500));
+    QByteArray bytes = fixture.fileBytes();
+    QVERIFY(bytes.size() > 3 * 4096);
+    // Page 2 holds the table's root; page 1, the schema, stays intact.
+    for (int i = 4096; i < 8192; ++i)
+        bytes[i] = char(0xA5);
+    fixture.writeBytes(bytes);
+
+    DrawTable table;
+    const QString message = messageOf([&] { table.open(fixture.path()); });
+    QVERIFY2(message.contains("损坏") && message.contains(QString::fromStdString(fixture.path())),
+             qPrintable(message));
+    QVERIFY(!table.isOpen());
+    QCOMPARE(fixture.fileBytes(), bytes);
+}
+
+void TestDrawTableOpen::lockedFileIsRefusedAndLeftAlone()
+{
+    TableFixture fixture;
+    fixture.createWith(drawsOfYear("07", 3));
+    const QByteArray before = fixture.fileBytes();
+
+    sqlite3 *other = nullptr;
+    sqlite3_open_v2(fixture.path().c_str(), &other, SQLITE_OPEN_READWRITE, nullptr);
+    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    DrawTable table;
+    const QString message = messageOf([&] { table.open(fixture.path()); });
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    QVERIFY2(message.contains("锁定") && message.contains(QString::fromStdString(fixture.path())),
+             qPrintable(message));
+    QVERIFY(!table.isOpen());
+    QCOMPARE(fixture.fileBytes(), before);
+    table.open(fixture.path());
+    QCOMPARE(table.recordCount(), 3);
+}
+
+void TestDrawTableOpen::unreadableFileIsRefused()
+{
+    if (::geteuid() == 0)
+        QSKIP("file permissions do not bind the superuser");
+    TableFixture fixture;
+    fixture.createWith(drawsOfYear("07", 1));
+    const QByteArray before = fixture.fileBytes();
+    QFile::setPermissions(QString::fromStdString(fixture.path()), QFileDevice::WriteOwner);
+    DrawTable table;
+    const QString message = messageOf([&] { table.open(fixture.path()); });
+    QFile::setPermissions(QString::fromStdString(fixture.path()),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QVERIFY2(message.contains(QString::fromStdString(fixture.path())), qPrintable(message));
+    QCOMPARE(fixture.fileBytes(), before);
+}
+
+void TestDrawTableOpen::openAndBrowseLeaveAValidFileAlone()
+{
+    TableFixture fixture;
+    fixture.createWith(drawsOfYear("07", 20));
+    const QByteArray before = fixture.fileBytes();
+    {
+        DrawTable table;
+        table.open(fixture.path());
+        table.setRangeStart();
+        table.setFieldText("BH", "07005");
+        table.setRangeEnd();
+        table.setFieldText("BH", "07010");
+        table.applyRange();
+        while (!table.eof())
+            table.next();
+        table.cancelRange();
+        table.insert();
+        table.cancel();
+        table.close();
+    }
+    QCOMPARE(fixture.fileBytes(), before);
+    QVERIFY(!exists(fixture.path() + "-journal"));
+}
+
+QTEST_GUILESS_MAIN(TestDrawTableOpen)
+#include "tst_drawtableopen.moc"
