@@ -37,18 +37,14 @@ bool isEnter(const QKeyEvent &event)
     return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
 }
 
-QLineEdit *newEdit(QWidget *parent)
-{
-    return new QLineEdit(parent);
-}
-
 } // namespace
 
 Ttj::Ttj(DrawTable &table, QLineEdit &endPeriodField, int32_t &lastPeriodNo, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      LabeledEdit1(newEdit(this)), LabeledEdit2(newEdit(this)), LabeledEdit3(newEdit(this)),
-      LabeledEdit4(newEdit(this)), LabeledEdit5(newEdit(this)), LabeledEdit6(newEdit(this)),
-      LabeledEdit7(newEdit(this)), LabeledEdit8(newEdit(this)),
+      LabeledEdit1(new QLineEdit(this)), LabeledEdit2(new QLineEdit(this)),
+      LabeledEdit3(new QLineEdit(this)), LabeledEdit4(new QLineEdit(this)),
+      LabeledEdit5(new QLineEdit(this)), LabeledEdit6(new QLineEdit(this)),
+      LabeledEdit7(new QLineEdit(this)), LabeledEdit8(new QLineEdit(this)),
       SpeedButton1(
           new FlatButton(QStringLiteral("SpeedButton1"), QStringLiteral("提交(&P)"), this)),
       SpeedButton2(
@@ -133,11 +129,10 @@ bool Ttj::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
-    const auto &key = static_cast<const QKeyEvent &>(*event);
     const auto all = edits();
-    const auto found = std::find(all.begin(), all.end(), watched);
-    if (found == all.end())
+    if (std::find(all.begin(), all.end(), watched) == all.end())
         return QWidget::eventFilter(watched, event);
+    const auto &key = static_cast<const QKeyEvent &>(*event);
     bool used = true; // a handler that failed had taken the key
     if (watched == LabeledEdit8)
         runGuarded([&] { used = LabeledEdit8KeyDown(key); });
