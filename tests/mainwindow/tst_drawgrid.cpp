@@ -1,8 +1,8 @@
+#include "boxrecorder.h"
 #include "drawgrid.h"
 #include "drawgridmodel.h"
 #include "drawtable.h"
 #include "flatbutton.h"
-#include "messagebox.h"
 #include "storeerror.h"
 
 #include <QAbstractItemModelTester>
@@ -52,22 +52,6 @@ QStringList columnTexts(const QAbstractItemModel &model, int column)
         texts << model.index(row, column).data().toString();
     return texts;
 }
-
-// Records every box and answers it with a set button.
-struct BoxRecorder
-{
-    std::vector<MessageBoxRequest> requests;
-    QMessageBox::StandardButton answer = QMessageBox::Ok;
-
-    BoxRecorder()
-    {
-        setMessageBoxHook([this](const MessageBoxRequest &request) {
-            requests.push_back(request);
-            return answer;
-        });
-    }
-    ~BoxRecorder() { setMessageBoxHook(nullptr); }
-};
 
 } // namespace
 

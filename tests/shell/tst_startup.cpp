@@ -1,0 +1,395 @@
+#include "add.h"
+#include "application.h"
+#include "boxrecorder.h"
+#include "drawgrid.h"
+#include "drawgridmodel.h"
+#include "drawtable.h"
+#include "mainp.h"
+#include "storeerror.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <linux/capability.h>
+#include <sqlite3.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace {
+
+// Root writes into read-only folders anyway; this takes that power away from the calling thread
+// for as long as it lives (the permitted set keeps it, so it can be given back).
+class WithoutFilePermissionOverride
+{
+public:
+    WithoutFilePermissionOverride()
+    {
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        header_.pid = 0;
+        if (syscall(SYS_capget, &header_, saved_) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        changed_ = syscall(SYS_capset, &header_, reduced) == 0;
+    }
+    ~WithoutFilePermissionOverride()
+    {
+        if (changed_)
+            syscall(SYS_capset, &header_, saved_);
+    }
+    WithoutFilePermissionOverride(const WithoutFilePermissionOverride &) = delete;
+    WithoutFilePermissionOverride &operator=(const WithoutFilePermissionOverride &) = delete;
+
+private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+    bool changed_ = false;
+};
+
+void storeDraws(const QString &path, const QStringList &periods)
+{
+    DrawTable table;
+    table.open(path.toStdString());
+    for (const QString &period : periods) {
+        table.insert();
+        table.setFieldText("BH", period.toStdString());
+        for (int ball = 1; ball <= 7; ++ball)
+            table.setFieldText("H" + std::to_string(ball), std::to_string(ball));
+        table.post();
+    }
+}
+
+QStringList storedPeriods(const QString &path)
+{
+    DrawTable table;
+    table.open(path.toStdString());
+    QStringList periods;
+    for (table.first(); !table.eof(); table.next())
+        periods << QString::fromStdString(table.fieldText("BH"));
+    return periods;
+}
+
+QStringList gridPeriods(const Tmain &main)
+{
+    const DrawGridModel *model = main.RxDBGrid1->model();
+    QStringList periods;
+    for (int row = 0; row < model->rowCount(); ++row)
+        periods << model->index(row, 0).data().toString();
+    return periods;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs the whole program in folder; whileRunning gets both windows once the loop runs and must
+// end the program by closing the main window. Returns the exit code, -1 when it did not end.
+int runAndThen(const QString &folder, const std::function<void(Tmain &, Ttj &)> &whileRunning)
+{
+    QTimer step;
+    step.setSingleShot(true);
+    QObject::connect(&step, &QTimer::timeout, [&] {
+        Tmain *mainWindow = nullptr;
+        Ttj *dialog = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *candidate = qobject_cast<Tmain *>(window))
+                mainWindow = candidate;
+            if (auto *candidate = qobject_cast<Ttj *>(window))
+                dialog = candidate;
+        }
+        if (mainWindow && dialog)
+            whileRunning(*mainWindow, *dialog);
+    });
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    step.start(0);
+    stuck.start(10000);
+    return runProgram(folder);
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void applicationSetUp_data();
+    void applicationSetUp();
+    void firstStartCreatesTable();
+    void laterStartFindsDraws();
+    void unusableFileLeftAsItWas_data();
+    void unusableFileLeftAsItWas();
+    void readOnlyFolder();
+    void closingMainWindowEnds_data();
+    void closingMainWindowEnds();
+    void unstoredDrawIsDropped_data();
+    void unstoredDrawIsDropped();
+    void executableUsesTableBesideIt();
+
+private:
+    QString tablePath() const { return dir_->filePath(QStringLiteral("DATA.db")); }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<BoxRecorder> boxes_;
+};
+
+void TestStartup::initTestCase()
+{
+    prepareApplication(*qApp);
+}
+
+void TestStartup::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    boxes_ = std::make_unique<BoxRecorder>();
+}
+
+void TestStartup::cleanup()
+{
+    boxes_.reset();
+    QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    dir_.reset();
+}
+
+void TestStartup::applicationSetUp_data()
+{
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("宋体") << "宋体"
+                          << "AR PL UMing CN";
+    QTest::newRow("@宋体") << "@宋体"
+                           << "AR PL UMing CN";
+    QTest::newRow("幼圆") << "幼圆"
+                          << "WenQuanYi Zen Hei";
+    QTest::newRow("Arial") << "Arial"
+                           << "Liberation Sans";
+    QTest::newRow("Arial Black") << "Arial Black"
+                                 << "Lato Black";
+}
+
+void TestStartup::applicationSetUp()
+{
+    QFETCH(QString, asked);
+    QFETCH(QString, shown);
+    QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Tessalo"));
+    QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
+    QFont font(asked);
+    font.setPixelSize(13);
+    QCOMPARE(QFontInfo(font).family(), shown);
+    QCOMPARE(QFontInfo(font).pixelSize(), 13);
+}
+
+void TestStartup::firstStartCreatesTable()
+{
+    {
+        Program program(dir_->path());
+        QVERIFY(QFile::exists(tablePath()));
+        QVERIFY(program.mainWindow().Table1.isOpen());
+        QCOMPARE(program.mainWindow().objectName(), QStringLiteral("main"));
+        QCOMPARE(program.addDialog().objectName(), QStringLiteral("tj"));
+        QVERIFY(!program.mainWindow().isVisible());
+        program.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.mainWindow()));
+        QVERIFY(!program.addDialog().isVisible());
+        QCOMPARE(program.mainWindow().RxDBGrid1->model()->rowCount(), 0);
+    }
+    QVERIFY(boxes_->errorBoxes().empty());
+    // The file holds the draw table: it opens and takes draws.
+    storeDraws(tablePath(), {"07001"});
+    QCOMPARE(storedPeriods(tablePath()), QStringList({"07001"}));
+}
+
+void TestStartup::laterStartFindsDraws()
+{
+    DrawTable::create(tablePath().toStdString());
+    storeDraws(tablePath(), {"07003", "07001", "07002"});
+    const QByteArray before = readAll(tablePath());
+    {
+        Program program(dir_->path());
+        program.show();
+        QCOMPARE(gridPeriods(program.mainWindow()), QStringList({"07001", "07002", "07003"}));
+        QCOMPARE(QString::fromStdString(program.mainWindow().Table1.fieldText("bh")),
+                 QStringLiteral("07001"));
+    }
+    QVERIFY(boxes_->errorBoxes().empty());
+    QCOMPARE(readAll(tablePath()), before);
+}
+
+void TestStartup::unusableFileLeftAsItWas_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("otherSchema");
+    QTest::newRow("garbage") << QByteArray("not a table at all\n\x01\x02\xff", 22) << false;
+    QTest::newRow("empty file") << QByteArray() << false;
+    QTest::newRow("another table") << QByteArray() << true;
+}
+
+void TestStartup::unusableFileLeftAsItWas()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, otherSchema);
+    if (otherSchema) {
+        // A real SQLite file whose table DATA is not the draw table.
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(tablePath()).constData(), &db), SQLITE_OK);
+        const int rc =
+            sqlite3_exec(db, "CREATE TABLE DATA (X INTEGER); INSERT INTO DATA VALUES (1);", nullptr,
+                         nullptr, nullptr);
+        sqlite3_close(db);
+        QCOMPARE(rc, SQLITE_OK);
+    } else {
+        QFile file(tablePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const QByteArray before = readAll(tablePath());
+    {
+        Program program(dir_->path());
+        QVERIFY(!program.mainWindow().Table1.isOpen());
+        const auto errors = boxes_->errorBoxes();
+        QCOMPARE(errors.size(), size_t(1));
+        QCOMPARE(errors[0].owner, MessageBoxRequest::Owner::Application);
+        QCOMPARE(errors[0].caption, QStringLiteral("Tessalo"));
+        QVERIFY2(errors[0].text.contains(QStringLiteral("DATA.db")), qPrintable(errors[0].text));
+        // The program still comes up.
+        program.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.mainWindow()));
+        QCOMPARE(program.mainWindow().RxDBGrid1->model()->rowCount(), 0);
+    }
+    QCOMPARE(readAll(tablePath()), before);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList({"DATA.db"}));
+}
+
+void TestStartup::readOnlyFolder()
+{
+    QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::ExeOwner));
+    WithoutFilePermissionOverride asPlainUser;
+    {
+        QFile probe(dir_->filePath(QStringLiteral("probe")));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            QSKIP("this process writes into read-only folders");
+        }
+    }
+    {
+        Program program(dir_->path());
+        QVERIFY(!program.mainWindow().Table1.isOpen());
+        const auto errors = boxes_->errorBoxes();
+        QCOMPARE(errors.size(), size_t(1));
+        QVERIFY2(errors[0].text.contains(QStringLiteral("DATA.db")), qPrintable(errors[0].text));
+        program.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program.mainWindow()));
+    }
+    QVERIFY(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void TestStartup::closingMainWindowEnds_data()
+{
+    QTest::addColumn<bool>("dialogShown");
+    QTest::newRow("dialog hidden") << false;
+    QTest::newRow("dialog shown") << true;
+}
+
+void TestStartup::closingMainWindowEnds()
+{
+    QFETCH(bool, dialogShown);
+    bool mainWasVisible = false;
+    const int code = runAndThen(dir_->path(), [&](Tmain &main, Ttj &dialog) {
+        mainWasVisible = main.isVisible();
+        if (dialogShown)
+            dialog.show();
+        main.close();
+    });
+    QCOMPARE(code, 0);
+    QVERIFY(mainWasVisible);
+    // The farewell box came once; the windows are gone.
+    QCOMPARE(boxes_->requests.size(), size_t(1));
+    QCOMPARE(boxes_->requests[0].caption, QStringLiteral("Tessalo作者"));
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        QVERIFY(!qobject_cast<Tmain *>(window));
+        QVERIFY(!qobject_cast<Ttj *>(window));
+    }
+}
+
+void TestStartup::unstoredDrawIsDropped_data()
+{
+    QTest::addColumn<QString>("period");
+    QTest::addColumn<bool>("tryPost");
+    QTest::newRow("never posted") << "07009" << false;
+    QTest::newRow("refused duplicate") << "07001" << true;
+}
+
+void TestStartup::unstoredDrawIsDropped()
+{
+    QFETCH(QString, period);
+    QFETCH(bool, tryPost);
+    DrawTable::create(tablePath().toStdString());
+    storeDraws(tablePath(), {"07001"});
+    const int code = runAndThen(dir_->path(), [&](Tmain &main, Ttj &) {
+        DrawTable &table = main.Table1;
+        table.insert();
+        table.setFieldText("BH", period.toStdString());
+        table.setFieldText("H1", "05");
+        if (tryPost) {
+            try {
+                table.post();
+            } catch (const StoreError &) {
+            }
+        }
+        main.close();
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(storedPeriods(tablePath()), QStringList({"07001"}));
+}
+
+// The built program, copied into a folder of its own and started from another working
+// directory, makes its DATA.db beside itself.
+void TestStartup::executableUsesTableBesideIt()
+{
+    const QString built = QStringLiteral(TESSALO_EXECUTABLE);
+    QVERIFY(QFile::exists(built));
+    const QString programFolder = dir_->filePath(QStringLiteral("program"));
+    const QString elsewhere = dir_->filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QDir().mkpath(programFolder) && QDir().mkpath(elsewhere));
+    const QString copy = programFolder + QStringLiteral("/tessalo");
+    QVERIFY(QFile::copy(built, copy));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(elsewhere);
+    process.start(copy, {});
+    QVERIFY(process.waitForStarted());
+    const QString table = programFolder + QStringLiteral("/DATA.db");
+    // Complete once it has content and no journal is left.
+    const bool created = QTest::qWaitFor(
+        [&] { return QFileInfo(table).size() > 0 && !QFile::exists(table + "-journal"); }, 10000);
+    QVERIFY(process.state() == QProcess::Running);
+    process.kill();
+    process.waitForFinished();
+    QVERIFY(created);
+    QVERIFY(QDir(elsewhere).isEmpty());
+    QCOMPARE(storedPeriods(table), QStringList());
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
