@@ -1,0 +1,56 @@
+#pragma once
+
+#include "drawrecord.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Reading draws from the text players get from lottery sites: one draw per line, the period
+// first (07001, or 2007001 with the full year), then the six reds and the blue. Separators are
+// blanks, tabs, commas, semicolons, "|", "+" and double quotes (full-width commas and blanks
+// too). A date (2007-01-04, 2007/01/04, 2007.01.04, 20070104) and other words may stand before
+// the period or between it and the balls; anything after the seven balls (sales, pool, weekday)
+// is ignored.
+//
+// Lines without anything but separators are skipped. A line whose first token (after leading
+// dates) is not a five- or seven-digit number is a header or comment and skipped when it has no
+// token made of digits only ("期号,红1,红2,...,蓝"); otherwise it is rejected: it looks like data
+// without a period.
+//
+// The balls are the first run of digit-only tokens after the period, read with or without
+// leading zeros; the run must be at least seven long.
+
+enum class RejectReason {
+    NoPeriod,    // data, but no period at the start of the line
+    BadPeriod,   // a period with draw number 000
+    TooFewBalls, // fewer than seven balls after the period
+    RedOutOfRange,
+    BlueOutOfRange,
+    RepeatedRed,
+};
+
+struct ImportedDraw
+{
+    int line = 0;    // 1-based
+    DrawRecord draw; // period of five digits, balls of two digits, reds in the line's order
+};
+
+struct RejectedLine
+{
+    int line = 0;
+    std::string text; // the line as it stands in the file, without its line end
+    RejectReason reason = RejectReason::NoPeriod;
+    std::string detail; // the token at fault (the ball, the period), when there is one
+};
+
+struct ParsedDraws
+{
+    std::vector<ImportedDraw> draws; // in file order
+    std::vector<RejectedLine> rejected;
+};
+
+ParsedDraws parseDrawText(std::string_view utf8);
+
+// Why the line was not taken, in words for the user.
+std::string rejectionText(const RejectedLine &line);

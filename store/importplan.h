@@ -1,0 +1,42 @@
+#pragma once
+
+#include "drawimport.h"
+
+#include <string>
+#include <vector>
+
+// What an import would do to the stored draws, shown to the user before anything is stored.
+//
+// Two sets of balls are the same draw when the blues have the same number and the reds the same
+// numbers in any order (sites list them in drawing order or sorted); "5" and "05" are the same
+// number. A stored ball that is not a number only matches the same text.
+
+// One way a period stands in the file: its balls and the lines that give them.
+struct FileVersion
+{
+    DrawRecord draw;
+    std::vector<int> lines;
+};
+
+// A period that is not imported because its balls disagree: with the stored draw, or between
+// lines of the file (then versions holds each of the different sets of balls).
+struct ImportConflict
+{
+    std::string period;
+    bool stored = false;
+    DrawRecord storedDraw; // when stored
+    std::vector<FileVersion> versions;
+};
+
+struct ImportPlan
+{
+    std::vector<DrawRecord> newDraws;      // to store, in key order
+    std::vector<DrawRecord> alreadyStored; // in the file and stored with the same balls
+    std::vector<ImportConflict> conflicts; // in key order
+    std::vector<RejectedLine> rejected;    // in file order
+};
+
+// stored: every draw of the table, in any order.
+ImportPlan planImport(const ParsedDraws &parsed, const std::vector<DrawRecord> &stored);
+
+bool sameBalls(const DrawRecord &a, const DrawRecord &b);

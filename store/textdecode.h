@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Turning the bytes of a text file into the UTF-8 the program works in. Players' files come from
+// lottery sites and old Windows tools, so they are UTF-8 (with or without a byte-order mark),
+// UTF-16 with a byte-order mark, or the GBK code page.
+
+bool isValidUtf8(std::string_view bytes);
+
+// GBK bytes to UTF-8. Decoded as GB18030, which reads every GBK text the same way and also knows
+// the few characters GBK lacks. A byte that starts no valid character becomes U+FFFD, so the
+// result is always valid UTF-8. Sets *complete to false when that happened.
+std::string gbkToUtf8(std::string_view gbk, bool *complete = nullptr);
+
+// The file's text as UTF-8 without a byte-order mark: a UTF-8 or UTF-16 byte-order mark decides;
+// otherwise text that is valid UTF-8 is UTF-8, and anything else is GBK.
+std::string decodeTextFile(std::string_view bytes);
