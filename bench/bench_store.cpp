@@ -1,0 +1,377 @@
+// The draw table against plain SQLite doing the same work on the same file: opening (loading
+// every draw), the statistics scan, applying a range, posting a draw; and the memory a loaded
+// draw takes. Each figure is printed as a ratio to its baseline at the end.
+
+#include "drawtable.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <malloc.h>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int SmallTable = 3600;
+constexpr int LargeTable = 1000000;
+
+// Five-character keys in byte order: the number in base 36 with digits before capital letters.
+std::string keyOf(int number)
+{
+    static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string key(5, '0');
+    for (int i = 4; i >= 0; --i, number /= 36)
+        key[static_cast<std::size_t>(i)] = digits[number % 36];
+    return key;
+}
+
+std::string twoDigits(int n)
+{
+    char text[4];
+    std::snprintf(text, sizeof text, "%02d", n % 100);
+    return text;
+}
+
+sqlite3 *openRaw(const std::string &path)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    return db;
+}
+
+class BenchFiles
+{
+public:
+    BenchFiles()
+    {
+        std::string pattern = (fs::temp_directory_path() / "tessalo-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        m_folder = pattern;
+    }
+    ~BenchFiles() { fs::remove_all(m_folder); }
+
+    // A table of count draws, made once and shared by the benchmarks that only read.
+    const std::string &table(int count)
+    {
+        auto it = m_tables.find(count);
+        if (it == m_tables.end())
+            it =
+                m_tables.emplace(count, make("draws" + std::to_string(count) + ".db", count)).first;
+        return it->second;
+    }
+
+    // A private copy for a benchmark that writes.
+    std::string copy(int count, const std::string &name)
+    {
+        const fs::path target = m_folder / (name + std::to_string(count) + ".db");
+        fs::remove(target);
+        fs::copy_file(table(count), target);
+        return target.string();
+    }
+
+private:
+    std::string make(const std::string &name, int count)
+    {
+        const std::string path = (m_folder / name).string();
+        DrawTable::create(path);
+        sqlite3 *db = openRaw(path);
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt *insert = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO DATA VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)", -1,
+                           &insert, nullptr);
+        std::mt19937 random(count);
+        for (int n = 0; n < count; ++n) {
+            const std::string key = keyOf(n);
+            sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            for (int ball = 0; ball < 7; ++ball) {
+                const int value = ball < 6 ? int(random() % 33) + 1 : int(random() % 16) + 1;
+                const std::string text = twoDigits(value);
+                sqlite3_bind_text(insert, ball + 2, text.c_str(), -1, SQLITE_TRANSIENT);
+            }
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return path;
+    }
+
+    fs::path m_folder;
+    std::map<int, std::string> m_tables;
+};
+
+BenchFiles *files = nullptr;
+
+const char *const BallNames[7] = {"H1", "H2", "H3", "H4", "H5", "H6", "H7"};
+
+void BM_Open(benchmark::State &state)
+{
+    const std::string &path = files->table(int(state.range(0)));
+    for (auto _ : state) {
+        DrawTable table;
+        table.open(path);
+        benchmark::DoNotOptimize(table.recordCount());
+    }
+}
+
+void BM_Open_Baseline_SelectAll(benchmark::State &state)
+{
+    const std::string &path = files->table(int(state.range(0)));
+    for (auto _ : state) {
+        sqlite3 *db = openRaw(path);
+        sqlite3_stmt *select = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM DATA", -1, &select, nullptr);
+        std::vector<DrawRecord> draws;
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            DrawRecord draw;
+            draw.bh = reinterpret_cast<const char *>(sqlite3_column_text(select, 0));
+            for (int i = 0; i < 7; ++i)
+                draw.h[static_cast<std::size_t>(i)] =
+                    reinterpret_cast<const char *>(sqlite3_column_text(select, i + 1));
+            draws.push_back(std::move(draw));
+        }
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(draws.data());
+    }
+}
+
+// The statistics scan: every ball of every draw read as an integer and counted.
+void BM_Scan(benchmark::State &state)
+{
+    DrawTable table;
+    table.open(files->table(int(state.range(0))));
+    for (auto _ : state) {
+        int hits[7][100] = {};
+        table.suspendRefresh();
+        for (table.first(); !table.eof(); table.next())
+            for (int ball = 0; ball < 7; ++ball)
+                ++hits[ball][table.fieldInteger(BallNames[ball]) % 100];
+        table.resumeRefresh();
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["draws"] = double(table.recordCount());
+}
+
+void BM_Scan_Baseline_GroupBy(benchmark::State &state)
+{
+    sqlite3 *db = openRaw(files->table(int(state.range(0))));
+    for (auto _ : state) {
+        int64_t total = 0;
+        for (const char *ball : BallNames) {
+            const std::string sql =
+                std::string("SELECT ") + ball + ", COUNT(*) FROM DATA GROUP BY " + ball;
+            sqlite3_stmt *select = nullptr;
+            sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr);
+            while (sqlite3_step(select) == SQLITE_ROW)
+                total += sqlite3_column_int64(select, 1);
+            sqlite3_finalize(select);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    sqlite3_close(db);
+}
+
+// Two ranges in turn, so that every apply changes the visible set.
+void BM_ApplyRange(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    DrawTable table;
+    table.open(files->table(count));
+    const std::string bounds[2][2] = {{keyOf(count / 10), keyOf(count / 2)},
+                                      {keyOf(count / 3), keyOf(count - count / 10)}};
+    int turn = 0;
+    for (auto _ : state) {
+        table.setRangeStart();
+        table.setFieldText("BH", bounds[turn][0]);
+        table.setRangeEnd();
+        table.setFieldText("BH", bounds[turn][1]);
+        table.applyRange();
+        benchmark::DoNotOptimize(table.recordCount());
+        turn = 1 - turn;
+    }
+}
+
+void BM_ApplyRange_Baseline_CountBetween(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    sqlite3 *db = openRaw(files->table(count));
+    const std::string bounds[2][2] = {{keyOf(count / 10), keyOf(count / 2)},
+                                      {keyOf(count / 3), keyOf(count - count / 10)}};
+    sqlite3_stmt *select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM DATA WHERE BH BETWEEN ?1 AND ?2", -1, &select,
+                       nullptr);
+    int turn = 0;
+    for (auto _ : state) {
+        sqlite3_bind_text(select, 1, bounds[turn][0].c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_text(select, 2, bounds[turn][1].c_str(), -1, SQLITE_STATIC);
+        sqlite3_step(select);
+        benchmark::DoNotOptimize(sqlite3_column_int(select, 0));
+        sqlite3_reset(select);
+        turn = 1 - turn;
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+}
+
+// A new draw after the last one, as the add dialog stores them.
+void BM_Post(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    DrawTable table;
+    table.open(files->copy(count, "post"));
+    int next = count;
+    for (auto _ : state) {
+        table.insert();
+        table.setFieldText("BH", keyOf(next++));
+        for (int ball = 0; ball < 7; ++ball)
+            table.setFieldText(BallNames[ball], twoDigits(ball + 1));
+        table.post();
+    }
+}
+
+void BM_Post_Baseline_InsertCommit(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    sqlite3 *db = openRaw(files->copy(count, "insert"));
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO DATA VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)", -1, &insert,
+                       nullptr);
+    int next = count;
+    for (auto _ : state) {
+        const std::string key = keyOf(next++);
+        sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        for (int ball = 0; ball < 7; ++ball) {
+            const std::string text = twoDigits(ball + 1);
+            sqlite3_bind_text(insert, ball + 2, text.c_str(), -1, SQLITE_TRANSIENT);
+        }
+        if (sqlite3_step(insert) != SQLITE_DONE)
+            state.SkipWithError("insert failed");
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+}
+
+// Heap taken by an open table, per draw (small blocks plus mmapped ones).
+void BM_LoadedMemory(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const std::string &path = files->table(count);
+    double perDraw = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const struct mallinfo2 before = mallinfo2();
+        DrawTable table;
+        table.open(path);
+        const struct mallinfo2 after = mallinfo2();
+        const double used =
+            double(after.uordblks + after.hblkhd) - double(before.uordblks + before.hblkhd);
+        perDraw = used / count;
+    }
+    state.counters["bytes_per_draw"] = perDraw;
+}
+
+BENCHMARK(BM_Open)->Arg(SmallTable)->Arg(LargeTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open_Baseline_SelectAll)
+    ->Arg(SmallTable)
+    ->Arg(LargeTable)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scan)->Arg(SmallTable)->Arg(LargeTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scan_Baseline_GroupBy)
+    ->Arg(SmallTable)
+    ->Arg(LargeTable)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ApplyRange)->Arg(SmallTable)->Arg(LargeTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ApplyRange_Baseline_CountBetween)
+    ->Arg(SmallTable)
+    ->Arg(LargeTable)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Post)->Arg(SmallTable)->Arg(LargeTable)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Post_Baseline_InsertCommit)
+    ->Arg(SmallTable)
+    ->Arg(LargeTable)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadedMemory)->Arg(LargeTable)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Prints the usual table and keeps each run's time per iteration for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (!run.error_occurred && run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                m_seconds[run.benchmark_name()] =
+                    run.real_accumulated_time / double(run.iterations);
+                for (const auto &counter : run.counters)
+                    m_counters[run.benchmark_name() + " " + counter.first] = counter.second.value;
+            }
+    }
+
+    void printRatios() const
+    {
+        std::printf("\nRatios (baseline time / table time; above 1 means the table is faster)\n");
+        for (int count : {SmallTable, LargeTable}) {
+            const std::string n = "/" + std::to_string(count);
+            ratio("open      vs SELECT *          ", "BM_Open_Baseline_SelectAll" + n,
+                  "BM_Open" + n);
+            ratio("scan      vs 7x GROUP BY       ", "BM_Scan_Baseline_GroupBy" + n, "BM_Scan" + n);
+            ratio("range     vs COUNT BETWEEN     ", "BM_ApplyRange_Baseline_CountBetween" + n,
+                  "BM_ApplyRange" + n);
+            ratio("post      vs INSERT + commit   ", "BM_Post_Baseline_InsertCommit" + n,
+                  "BM_Post" + n);
+        }
+        const auto memory = m_counters.find("BM_LoadedMemory/1000000/iterations:1 bytes_per_draw");
+        if (memory != m_counters.end())
+            std::printf(
+                "memory of the loaded table at %d draws: %.1f bytes per draw (target <= 48)\n",
+                LargeTable, memory->second);
+    }
+
+private:
+    void ratio(const char *what, const std::string &baseline, const std::string &ours) const
+    {
+        const auto b = m_seconds.find(baseline);
+        const auto o = m_seconds.find(ours);
+        if (b == m_seconds.end() || o == m_seconds.end() || o->second <= 0)
+            return;
+        std::printf("%s %-9s %8.2f\n", what, ours.substr(ours.find('/') + 1).c_str(),
+                    b->second / o->second);
+    }
+
+    std::map<std::string, double> m_seconds;
+    std::map<std::string, double> m_counters;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    BenchFiles benchFiles;
+    files = &benchFiles;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    files = nullptr;
+    return 0;
+}
