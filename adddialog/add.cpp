@@ -14,7 +14,7 @@
 
 namespace {
 
-struct EditSpec
+struct EditField
 {
     const char *objectName;
     const char *label;
@@ -22,7 +22,7 @@ struct EditSpec
 };
 
 // Field order BH, H1..H7; also the tab order. The period takes one character more than BH holds.
-constexpr EditSpec editSpecs[8] = {
+constexpr EditField editFields[8] = {
     {"LabeledEdit1", "期号：", 6}, {"LabeledEdit2", "一球：", 2}, {"LabeledEdit3", "二球：", 2},
     {"LabeledEdit4", "三球：", 2}, {"LabeledEdit5", "四球：", 2}, {"LabeledEdit6", "五球：", 2},
     {"LabeledEdit7", "六球：", 2}, {"LabeledEdit8", "特号：", 2},
@@ -82,15 +82,15 @@ void Ttj::setUpEdits()
     const auto all = edits();
     for (int i = 0; i < 8; ++i) {
         QLineEdit *edit = all[i];
-        const EditSpec &spec = editSpecs[i];
+        const EditField &field = editFields[i];
         const int top = firstEditTop + i * editPitch;
-        edit->setObjectName(QLatin1String(spec.objectName));
+        edit->setObjectName(QLatin1String(field.objectName));
         edit->setGeometry(editLeft, top, editWidth, editHeight);
-        edit->setValidator(new GbkWidthValidator(spec.maxWidth, edit));
+        edit->setValidator(new GbkWidthValidator(field.maxWidth, edit));
         edit->installEventFilter(this);
 
-        auto *label = new QLabel(QString::fromUtf8(spec.label), this);
-        label->setObjectName(QLatin1String(spec.objectName) + QLatin1String("Label"));
+        auto *label = new QLabel(QString::fromUtf8(field.label), this);
+        label->setObjectName(QLatin1String(field.objectName) + QLatin1String("Label"));
         label->setGeometry(labelLeft, top + labelOffset, labelWidth, labelHeight);
         label->setBuddy(edit);
         if (i > 0)
