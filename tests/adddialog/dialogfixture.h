@@ -1,0 +1,157 @@
+#pragma once
+
+#include "add.h"
+#include "drawtable.h"
+#include "messagebox.h"
+
+#include "../store/tablefixture.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+// The add dialog on a real table in a temporary folder, a stand-in main window holding the end
+// period field, and every message box recorded and answered with OK.
+
+inline const QString emptyFieldText = QStringLiteral("输入数据有错误,请检查.");
+
+inline DrawRecord draw(const std::string &bh, const std::array<std::string, 7> &balls)
+{
+    return DrawRecord{bh, balls};
+}
+
+inline QWidget *focused()
+{
+    return QApplication::focusWidget();
+}
+
+// Types text into whatever has the keyboard focus, one key at a time. Characters outside ASCII
+// come as key events carrying their text, as an input method without composition sends them.
+inline void type(const QString &text)
+{
+    for (const QChar ch : text) {
+        QWidget *target = focused();
+        QVERIFY(target);
+        if (ch.unicode() < 0x80) {
+            QTest::keyClick(target, static_cast<char>(ch.unicode()));
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+// An input method's commit of a whole text at once.
+inline void commit(const QString &text)
+{
+    QVERIFY(focused());
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(focused(), &event);
+}
+
+inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QVERIFY(focused());
+    QTest::keyClick(focused(), key, modifiers);
+}
+
+class DialogFixture
+{
+protected:
+    // Call from the test class's init() and cleanup().
+    void setUpFixture()
+    {
+        m_boxes.clear();
+        setMessageBoxHook([this](const MessageBoxRequest &request) {
+            m_boxes.push_back(request);
+            return QMessageBox::Ok;
+        });
+    }
+
+    void tearDownFixture()
+    {
+        destroyDialogAndTable();
+        m_main.reset();
+        m_files.reset();
+        setMessageBoxHook({});
+    }
+
+    // Creates the dialog, hidden, on a table holding these draws; the end field shows the last.
+    void start(const std::vector<DrawRecord> &stored, int32_t lastPeriodNo)
+    {
+        m_files = std::make_unique<TableFixture>();
+        m_files->createWith(stored);
+        m_table = std::make_unique<DrawTable>();
+        m_table->open(m_files->path());
+
+        m_main = std::make_unique<QWidget>();
+        m_main->setObjectName(QStringLiteral("main"));
+        m_endField = new QLineEdit(m_main.get());
+        m_endField->setObjectName(QStringLiteral("LabeledEdit2"));
+        m_endField->setText(stored.empty() ? QString() : QString::fromStdString(stored.back().bh));
+        m_lastPeriodNo = lastPeriodNo;
+
+        m_dialog = std::make_unique<Ttj>(*m_table, *m_endField, m_lastPeriodNo);
+    }
+
+    void destroyDialogAndTable()
+    {
+        m_dialog.reset();
+        m_table.reset();
+    }
+
+    QLineEdit *edit(int number) const
+    {
+        auto *found = m_dialog->findChild<QLineEdit *>(QStringLiteral("LabeledEdit%1").arg(number));
+        Q_ASSERT(found);
+        return found;
+    }
+
+    QStringList texts() const
+    {
+        QStringList all;
+        for (int n = 1; n <= 8; ++n)
+            all << edit(n)->text();
+        return all;
+    }
+
+    static void activate(QWidget *window)
+    {
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+    // Nothing new in the file, and nothing changed outside the dialog.
+    void verifyNothingStored(const std::vector<DrawRecord> &stored, int32_t lastPeriodNo,
+                             const QString &endText)
+    {
+        QCOMPARE(m_files->fileDraws(), stored);
+        QCOMPARE(m_lastPeriodNo, lastPeriodNo);
+        QCOMPARE(m_endField->text(), endText);
+    }
+
+    // The period field holds the proposal, selected, with the focus.
+    void verifyProposal(const QString &proposal)
+    {
+        QCOMPARE(edit(1)->text(), proposal);
+        QCOMPARE(edit(1)->selectedText(), proposal);
+        QCOMPARE(focused(), edit(1));
+    }
+
+    std::unique_ptr<TableFixture> m_files;
+    std::unique_ptr<DrawTable> m_table;
+    std::unique_ptr<QWidget> m_main; // stands in for the main window
+    QLineEdit *m_endField = nullptr;
+    int32_t m_lastPeriodNo = 0;
+    std::unique_ptr<Ttj> m_dialog;
+    std::vector<MessageBoxRequest> m_boxes;
+};
