@@ -324,6 +324,8 @@ void DrawFile::load(DrawList &draws)
         throw StoreError(message);
     }
     sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    // The pages read are in memory now as draws; the connection need not keep them cached.
+    sqlite3_db_release_memory(m_db);
     draws.finishLoad();
 }
 
