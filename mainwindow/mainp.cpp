@@ -75,6 +75,8 @@ Tmain::Tmain(const QString &tableFolder, QWidget *parent)
     createTicketArea();
     createGrid();
     chainTabOrder();
+    // The grid is first in the tab order and has the focus when the window first shows.
+    RxDBGrid1->setFocus();
     connectHandlers();
 
     runGuarded([this] { FormCreate(); });

@@ -2,6 +2,7 @@
 
 #include "mainp.h"
 
+#include "checklistdelegate.h"
 #include "drawgrid.h"
 #include "flatbutton.h"
 #include "gbkwidthvalidator.h"
@@ -244,6 +245,7 @@ void Tmain::createTicketArea()
     CheckListBox1->setResizeMode(QListView::Adjust);
     CheckListBox1->setUniformItemSizes(true);
     CheckListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    CheckListBox1->setItemDelegate(new CheckListDelegate(CheckListBox1));
     // Three columns of equal width over the visible width, rows 16 pixels high.
     const int columnWidth = (443 - 2 * CheckListBox1->frameWidth()) / 3;
     CheckListBox1->setGridSize(QSize(columnWidth, 16));
