@@ -46,3 +46,68 @@ void DrawTable::Impl::postPending()
     eofFlag = false;
     notifyCurrent(true);
 }
+
+void DrawTable::Impl::recomputeVisible()
+{
+    if (!rangeInForce) {
+        visibleBegin = 0;
+        visibleEnd = draws.size();
+        return;
+    }
+    visibleBegin = draws.lowerBound(rangeLower);
+    visibleEnd = std::max(visibleBegin, draws.upperBound(rangeUpper));
+}
+
+void DrawTable::Impl::notifyCurrent(bool force)
+{
+    if (!listener || suspendCount > 0)
+        return;
+    const int row = currentGridRow();
+    if (!force && row == lastSentRow)
+        return;
+    lastSentRow = row;
+    listener->currentRowChanged(row);
+}
+
+void DrawTable::Impl::changeRange(bool inForce, const std::string &lower, const std::string &upper)
+{
+    const int oldCount = visibleCount();
+    aboutToRemove(0, oldCount - 1);
+    visibleBegin = visibleEnd = 0;
+    removed(0, oldCount - 1);
+
+    rangeInForce = inForce;
+    rangeLower = lower;
+    rangeUpper = upper;
+    const int begin = inForce ? draws.lowerBound(lower) : 0;
+    const int end = inForce ? std::max(begin, draws.upperBound(upper)) : draws.size();
+    aboutToInsert(0, end - begin - 1);
+    visibleBegin = begin;
+    visibleEnd = end;
+    inserted(0, end - begin - 1);
+}
+
+void DrawTable::Impl::dropPending()
+{
+    aboutToRemove(pendingRow, pendingRow);
+    state = TableState::Browsing;
+    const int row = pendingRow;
+    clearPending();
+    removed(row, row);
+    notifyCurrent(true);
+}
+
+void DrawTable::Impl::rest()
+{
+    if (state == TableState::Inserting) {
+        bool written = false;
+        for (bool w : pendingWritten)
+            written = written || w;
+        if (written)
+            postPending();
+        else
+            dropPending();
+    } else if (state == TableState::EditingBound) {
+        state = TableState::Browsing;
+    }
+}

@@ -54,16 +54,7 @@ struct DrawTable::Impl
         return !rangeInForce || (rangeLower <= key && key <= rangeUpper);
     }
 
-    void recomputeVisible()
-    {
-        if (!rangeInForce) {
-            visibleBegin = 0;
-            visibleEnd = draws.size();
-            return;
-        }
-        visibleBegin = draws.lowerBound(rangeLower);
-        visibleEnd = std::max(visibleBegin, draws.upperBound(rangeUpper));
-    }
+    void recomputeVisible();
 
     int gridRowCount() const
     {
@@ -112,36 +103,11 @@ struct DrawTable::Impl
 
     // force: rows were inserted or removed, so the grid's idea of the current row may be stale
     // even when the number is the same.
-    void notifyCurrent(bool force = false)
-    {
-        if (!listener || suspendCount > 0)
-            return;
-        const int row = currentGridRow();
-        if (!force && row == lastSentRow)
-            return;
-        lastSentRow = row;
-        listener->currentRowChanged(row);
-    }
+    void notifyCurrent(bool force = false);
 
     // Replaces the grid's rows by those of the visible set that follows from the range settings,
     // as remove-all then insert-all. The table must be at rest.
-    void changeRange(bool inForce, const std::string &lower, const std::string &upper)
-    {
-        const int oldCount = visibleCount();
-        aboutToRemove(0, oldCount - 1);
-        visibleBegin = visibleEnd = 0;
-        removed(0, oldCount - 1);
-
-        rangeInForce = inForce;
-        rangeLower = lower;
-        rangeUpper = upper;
-        const int begin = inForce ? draws.lowerBound(lower) : 0;
-        const int end = inForce ? std::max(begin, draws.upperBound(upper)) : draws.size();
-        aboutToInsert(0, end - begin - 1);
-        visibleBegin = begin;
-        visibleEnd = end;
-        inserted(0, end - begin - 1);
-    }
+    void changeRange(bool inForce, const std::string &lower, const std::string &upper);
 
     void clearPending()
     {
@@ -150,34 +116,13 @@ struct DrawTable::Impl
         pendingRow = -1;
     }
 
-    void dropPending()
-    {
-        aboutToRemove(pendingRow, pendingRow);
-        state = TableState::Browsing;
-        const int row = pendingRow;
-        clearPending();
-        removed(row, row);
-        notifyCurrent(true);
-    }
+    void dropPending();
 
     void postPending();
 
     // Brings the table to rest: posts a new record that was written to (which may throw and then
     // leaves it pending), drops one that was not, commits a bound being edited.
-    void rest()
-    {
-        if (state == TableState::Inserting) {
-            bool written = false;
-            for (bool w : pendingWritten)
-                written = written || w;
-            if (written)
-                postPending();
-            else
-                dropPending();
-        } else if (state == TableState::EditingBound) {
-            state = TableState::Browsing;
-        }
-    }
+    void rest();
 
     // Where the new record's row goes: the current record's row, as the grid inserts before it.
     int insertionRow() const
