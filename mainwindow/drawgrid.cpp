@@ -20,6 +20,15 @@ bool isLeftDoubleClick(const QEvent *event)
            static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton;
 }
 
+bool takesTypedText(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
 } // namespace
 
 DrawGrid::DrawGrid(DrawTable &table, QWidget *parent)
@@ -175,7 +184,8 @@ void DrawGrid::keyPressEvent(QKeyEvent *event)
         case Qt::Key_Insert:
             return;
         default:
-            handled = clickAccessKeyButton(event);
+            // Typed characters neither edit nor search: the grid takes no text.
+            handled = clickAccessKeyButton(event) || takesTypedText(event);
         }
     });
     if (handled) {

@@ -488,6 +488,8 @@ void TestDrawGrid::letterClicksAccessKeyButton_data()
     QTest::newRow("Shift+S") << Qt::Key_S << Qt::KeyboardModifiers(Qt::ShiftModifier) << true;
     QTest::newRow("Ctrl+S") << Qt::Key_S << Qt::KeyboardModifiers(Qt::ControlModifier) << false;
     QTest::newRow("other letter") << Qt::Key_X << Qt::KeyboardModifiers() << false;
+    // No search by typed text either: the current draw stays.
+    QTest::newRow("digit") << Qt::Key_0 << Qt::KeyboardModifiers() << false;
 }
 
 void TestDrawGrid::letterClicksAccessKeyButton()
