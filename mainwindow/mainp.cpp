@@ -174,17 +174,11 @@ void Tmain::resizeEvent(QResizeEvent *event)
     SpeedButton57->move(width() - SpeedButton57->width(), height() - SpeedButton57->height());
 }
 
+// Qt sends no second close event while one is being handled, so a close during the farewell
+// box (which leaves this window working) shows no second box.
 void Tmain::closeEvent(QCloseEvent *event)
 {
-    // The farewell box leaves this window working; a second close while it is up changes
-    // nothing, as the first one goes on once the box is dismissed.
-    if (farewellShowing_) {
-        event->ignore();
-        return;
-    }
-    farewellShowing_ = true;
     runGuarded([this] { FormClose(); });
-    farewellShowing_ = false;
     event->accept();
 }
 

@@ -126,5 +126,4 @@ private:
     Ttj *tj_ = nullptr;
     std::optional<int> pendingOuterHeight_;
     bool shown_ = false;
-    bool farewellShowing_ = false;
 };
