@@ -249,6 +249,23 @@ void Tmain::createTicketArea()
     // Three columns of equal width over the visible width, rows 16 pixels high.
     const int columnWidth = (443 - 2 * CheckListBox1->frameWidth()) / 3;
     CheckListBox1->setGridSize(QSize(columnWidth, 16));
+
+    // A wrapping top-to-bottom list lays out its rows as if its scroll bar were shown whenever
+    // the bar may appear, which would cost a row. The bar is allowed only once the lines no
+    // longer fit in the visible columns, as it then shows anyway.
+    QListWidget *list = CheckListBox1;
+    const auto allowScrollBarWhenNeeded = [list] {
+        const QSize inside = list->size() - 2 * QSize(list->frameWidth(), list->frameWidth());
+        const int rows = inside.height() / list->gridSize().height();
+        const int columns = inside.width() / list->gridSize().width();
+        list->setHorizontalScrollBarPolicy(list->count() > rows * columns ? Qt::ScrollBarAsNeeded
+                                                                          : Qt::ScrollBarAlwaysOff);
+    };
+    QAbstractItemModel *lines = CheckListBox1->model();
+    connect(lines, &QAbstractItemModel::rowsInserted, CheckListBox1, allowScrollBarWhenNeeded);
+    connect(lines, &QAbstractItemModel::rowsRemoved, CheckListBox1, allowScrollBarWhenNeeded);
+    connect(lines, &QAbstractItemModel::modelReset, CheckListBox1, allowScrollBarWhenNeeded);
+    allowScrollBarWhenNeeded();
 }
 
 void Tmain::chainTabOrder()

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 namespace {
@@ -53,6 +54,11 @@ private slots:
     void periodFieldsCountGbkBytes();
     void accessKeys_data();
     void accessKeys();
+    void ticketListWrapsIntoThreeColumnsOfSixteenPixelRows();
+    void ticketListTicksOnTheBoxAndWithSpace();
+
+private:
+    QListWidget *ticketListWith(int lines);
 };
 
 void TestMainLayout::geometry_data()
@@ -379,6 +385,68 @@ void TestMainLayout::accessKeys()
     QCOMPARE(control<QLineEdit>("LabeledEdit3")->text(), QStringLiteral("3.5"));
     if (name == "SpeedButton55" || name == "SpeedButton56")
         QVERIFY(button->y() >= m_main->height());
+}
+
+// Ticket lines as the window adds them: checkable, unticked.
+QListWidget *TestMainLayout::ticketListWith(int lines)
+{
+    auto *list = control<QListWidget>("CheckListBox1");
+    for (int i = 0; i < lines; ++i) {
+        auto *item = new QListWidgetItem(
+            QStringLiteral("01,02,03,04,05,06,%1").arg(i + 1, 2, 10, QLatin1Char('0')), list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    return list;
+}
+
+void TestMainLayout::ticketListWrapsIntoThreeColumnsOfSixteenPixelRows()
+{
+    m_main->SpeedButton57Click();
+    showActive();
+    auto *list = control<QListWidget>("CheckListBox1");
+    const auto checkThreeFullColumns = [list] {
+        QTRY_VERIFY(list->visualItemRect(list->item(17)).isValid());
+        const int column = list->viewport()->width() / 3;
+        // 101 pixels inside the frame hold six rows; each column fills before the next.
+        for (int i = 0; i < 18; ++i) {
+            const QRect rect = list->visualItemRect(list->item(i));
+            QCOMPARE(rect.topLeft(), QPoint(column * (i / 6), 16 * (i % 6)));
+            QVERIFY(rect.right() < list->viewport()->width());
+        }
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+    };
+    ticketListWith(18);
+    checkThreeFullColumns();
+
+    // A fourth column lies beyond the right edge, reached by scrolling.
+    ticketListWith(1);
+    QTRY_VERIFY(list->horizontalScrollBar()->isVisible());
+    QVERIFY(list->visualItemRect(list->item(18)).left() >= list->viewport()->width());
+
+    list->clear();
+    ticketListWith(18);
+    checkThreeFullColumns();
+}
+
+void TestMainLayout::ticketListTicksOnTheBoxAndWithSpace()
+{
+    m_main->SpeedButton57Click();
+    showActive();
+    QListWidget *list = ticketListWith(2);
+    QTRY_VERIFY(list->visualItemRect(list->item(1)).isValid());
+    const QRect first = list->visualItemRect(list->item(0));
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.topLeft() + QPoint(8, 8));
+    QCOMPARE(list->item(0)->checkState(), Qt::Checked);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.topLeft() + QPoint(60, 8));
+    QCOMPARE(list->item(0)->checkState(), Qt::Checked);
+    QCOMPARE(list->currentRow(), 0);
+
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(list->item(1)->checkState(), Qt::Checked);
+    QCOMPARE(list->item(0)->checkState(), Qt::Checked);
 }
 
 QTEST_MAIN(TestMainLayout)
