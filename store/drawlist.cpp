@@ -80,6 +80,10 @@ void DrawList::finishLoad()
 
 int DrawList::insert(const PackedDraw &draw)
 {
+    // Grow by a sixteenth rather than doubling: the table is loaded with an exact reservation, and
+    // doubling on the first post would take as much memory again.
+    if (m_draws.size() == m_draws.capacity())
+        m_draws.reserve(m_draws.size() + m_draws.size() / 16 + 64);
     const int index = lowerBound(draw.key());
     m_draws.insert(m_draws.begin() + index, draw);
     return index;
