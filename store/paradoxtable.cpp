@@ -19,7 +19,8 @@ constexpr const char *FieldNames[FieldCount] = {"BH", "H1", "H2", "H3", "H4", "H
 
 // The fixed part of a Paradox table header, little-endian.
 constexpr std::size_t MinHeaderSize = 0x58;
-constexpr std::size_t BlockHeaderSize = 6; // next block, previous block, added data size
+constexpr std::size_t DataHeaderEnd = 0x78; // the second header of version 4.0 and later
+constexpr std::size_t BlockHeaderSize = 6;  // next block, previous block, added data size
 
 unsigned byteAt(std::string_view bytes, std::size_t offset)
 {
@@ -47,16 +48,22 @@ struct Header
     unsigned firstBlock;
     unsigned numFields;
     unsigned versionId;
+    uint32_t encryption; // a password's checksum, 0 for none
 
     std::size_t blockSize() const { return maxTableSize * 0x400u; }
     std::size_t recordsPerBlock() const { return (blockSize() - BlockHeaderSize) / recordSize; }
 };
 
+// Reads the header of bytes, which hold at least MinHeaderSize bytes.
 Header readHeader(std::string_view bytes)
 {
-    return {u16At(bytes, 0x00),  u16At(bytes, 0x02), byteAt(bytes, 0x04),
-            byteAt(bytes, 0x05), u32At(bytes, 0x06), u16At(bytes, 0x0C),
-            u16At(bytes, 0x0E),  u16At(bytes, 0x21), byteAt(bytes, 0x39)};
+    Header h{u16At(bytes, 0x00),  u16At(bytes, 0x02), byteAt(bytes, 0x04), byteAt(bytes, 0x05),
+             u32At(bytes, 0x06),  u16At(bytes, 0x0C), u16At(bytes, 0x0E),  u16At(bytes, 0x21),
+             byteAt(bytes, 0x39), u32At(bytes, 0x25)};
+    // From version 4.0 on, this marker sends the checksum to the table's second header.
+    if (h.encryption == 0xFF00FF00u && h.versionId >= 5)
+        h.encryption = bytes.size() >= DataHeaderEnd ? u32At(bytes, 0x5C) : 0xFFFFFFFFu;
+    return h;
 }
 
 bool plausible(const Header &h)
@@ -175,6 +182,12 @@ std::vector<DrawRecord> readParadoxDraws(std::string_view fileBytes, const std::
     const Header header = readHeader(fileBytes);
     if (header.headerSize > fileBytes.size())
         failDamaged(path, "文件不完整，连表头都不全");
+    // pxlib cannot read a table with a password, and a garbled checksum sends it down that path,
+    // so it never sees one.
+    if (header.encryption != 0)
+        throw StoreError("旧版开奖数据表 " + quoted(path) +
+                         " 设有密码（或者表头已经损坏），不能转换为新格式。原来的文件都没有改动；"
+                         "请先用原来的程序去掉数据表的密码");
     const std::vector<std::size_t> positions = recordPositions(fileBytes, header, path);
 
     // pxlib reads from a private copy in memory, so the file itself is never opened for writing.
@@ -187,10 +200,6 @@ std::vector<DrawRecord> readParadoxDraws(std::string_view fileBytes, const std::
         throw StoreError("内存不足，不能读取旧版开奖数据表 " + quoted(path));
     if (PX_open_fp(doc.get(), stream.get()) < 0)
         failDamaged(path, pxError.empty() ? "表头不对" : pxError);
-    if (doc->px_head->px_encryption != 0)
-        throw StoreError("旧版开奖数据表 " + quoted(path) +
-                         " 设有密码，不能转换为新格式。原来的文件都没有改动；"
-                         "请先用原来的程序去掉数据表的密码");
 
     // Where each of our fields lies in a record.
     int offsets[FieldCount];
