@@ -289,6 +289,8 @@ void TestParadoxMigration::unusableTableLeavesEverythingInPlace_data()
                                             << "表头记载 299 条记录";
     QTest::newRow("garbled text in a field") << "text"
                                              << "不是有效的文字";
+    QTest::newRow("protected by a password") << "password"
+                                             << "设有密码";
     QTest::newRow("a period twice") << "twice"
                                     << "期号 07005 出现了两次";
     QTest::newRow("another table") << "fields"
@@ -325,6 +327,8 @@ void TestParadoxMigration::unusableTableLeavesEverythingInPlace()
         putU32(bytes, 0x06, 100000);
     else if (damage == "count")
         putU32(bytes, 0x06, 299);
+    else if (damage == "password")
+        putU32(bytes, 0x5C, 0x1234ABCD);
     writeFile(db, bytes);
     writeFile(fixture.filePath("DATA.PX"), "index");
     const QMap<QString, QByteArray> before = snapshot(fixture.filePath(""));
