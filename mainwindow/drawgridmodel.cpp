@@ -1,5 +1,7 @@
 #include "drawgridmodel.h"
 
+#include "colours.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QFont>
@@ -22,17 +24,17 @@ QString columnTitle(int column)
 QColor columnBackground(int column)
 {
     if (column == 0)
-        return QColor(0, 128, 0); // clGreen
+        return clGreen;
     if (column == ColumnCount - 1)
-        return QColor(0, 0, 128); // clNavy
-    return QColor(255, 0, 0);     // clRed
+        return clNavy;
+    return clRed;
 }
 
 // The ball columns take the grid's own text colour; the period and blue columns are white.
 QVariant columnForeground(int column)
 {
     if (column == 0 || column == ColumnCount - 1)
-        return QBrush(Qt::white);
+        return QBrush(clWhite);
     return QBrush(QGuiApplication::palette().color(QPalette::WindowText));
 }
 

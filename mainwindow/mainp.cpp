@@ -1,17 +1,27 @@
 #include "mainp.h"
 
+#include "add.h"
 #include "authorinfo.h"
+#include "ballstatistics.h"
+#include "clock.h"
+#include "colours.h"
 #include "drawgrid.h"
 #include "flatbutton.h"
 #include "guard.h"
 #include "messagebox.h"
+#include "periodtext.h"
 #include "pictures.h"
+#include "randomtickets.h"
 #include "shadowlabel.h"
+#include "ticketcomposer.h"
 
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QRadioButton>
 #include <QShowEvent>
 #include <QStringList>
 
@@ -48,13 +58,50 @@ QString farewellText()
     return lines.join(QStringLiteral("\r\r"));
 }
 
+// The separators of the user's locale, read once when the window is made; a point and a comma
+// where the locale gives none.
+NumberFormat localeNumberFormat()
+{
+    const QLocale locale;
+    NumberFormat format;
+    if (!locale.decimalPoint().isEmpty())
+        format.decimalSeparator = locale.decimalPoint().toStdString();
+    if (!locale.groupSeparator().isEmpty())
+        format.thousandSeparator = locale.groupSeparator().toStdString();
+    return format;
+}
+
+QMessageBox::Icon boxIcon(TicketBox::Icon icon)
+{
+    return icon == TicketBox::Icon::Error ? QMessageBox::Critical : QMessageBox::Information;
+}
+
+// Resumes the grid's refresh however the block is left.
+class RefreshSuspension
+{
+public:
+    explicit RefreshSuspension(DrawTable &table) : table_(table) { table_.suspendRefresh(); }
+    ~RefreshSuspension() { table_.resumeRefresh(); }
+    RefreshSuspension(const RefreshSuspension &) = delete;
+    RefreshSuspension &operator=(const RefreshSuspension &) = delete;
+
+private:
+    DrawTable &table_;
+};
+
+const Clock &systemClock()
+{
+    static const Clock clock;
+    return clock;
+}
+
 } // namespace
 
 Tmain::Tmain(const QString &tableFolder, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      tableFolder_(tableFolder)
+      tableFolder_(tableFolder), numberFormat_(localeNumberFormat()), clock_(&systemClock())
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("双色球-QQ:") + QString::fromUtf8(TESSALO_AUTHOR_QQ) +
@@ -93,6 +140,27 @@ Tmain::~Tmain()
 void Tmain::setAddDialog(Ttj *dialog)
 {
     tj_ = dialog;
+}
+
+void Tmain::setClock(const Clock *clock)
+{
+    clock_ = clock ? clock : &systemClock();
+}
+
+void Tmain::appendTicket(const std::string &line)
+{
+    auto *item = new QListWidgetItem(QString::fromStdString(line));
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+    CheckListBox1->addItem(item);
+}
+
+void Tmain::colourCell(QLineEdit *cell, double limit)
+{
+    const CellColour colour = cellColour(cell->text().toStdString(), limit, numberFormat_);
+    QPalette palette = cell->palette();
+    palette.setColor(QPalette::Text, colour == CellColour::Red ? clRed : clBlue);
+    cell->setPalette(palette);
 }
 
 int Tmain::outerHeight() const
@@ -198,8 +266,25 @@ void Tmain::FormCreate()
     Table1.open(file);
 }
 
+// Fills the period fields and LastPeriodNo from the first and last stored draws. When the table
+// could not be opened, creation has already said why; the fields stay empty.
 void Tmain::FormShow()
 {
+    if (!Table1.isOpen())
+        return;
+    const std::string firstBh = Table1.fieldText("BH");
+    std::string lastBh;
+    {
+        RefreshSuspension suspension(Table1);
+        Table1.last();
+        lastBh = Table1.fieldText("BH");
+        Table1.first();
+    }
+    // Reading the last period may fail (a period that is not a number): then no field is set.
+    const PeriodSpan span = periodSpan(firstBh, lastBh, localYearToday());
+    LabeledEdit1->setText(QString::fromStdString(span.startText));
+    LabeledEdit2->setText(QString::fromStdString(span.endText));
+    LastPeriodNo = span.lastPeriodNo;
 }
 
 void Tmain::FormClose()
@@ -213,24 +298,72 @@ void Tmain::FormClose()
     showMessageBox(request);
 }
 
-void Tmain::SpeedButton1Click(FlatButton *)
+// A ball's class is its caption's colour: red balls are red, blue balls navy.
+void Tmain::SpeedButton1Click(FlatButton *sender)
 {
+    const QColor colour = sender->palette().color(QPalette::ButtonText);
+    const std::string ball = sender->text().toStdString();
+    TicketComposer composer(PickText, RedPickCount);
+    TicketStep step;
+    if (colour == clRed)
+        step = composer.redBallClicked(ball);
+    else if (colour == clNavy)
+        step = composer.blueBallClicked(ball);
+    else
+        return;
+
+    if (step.box) {
+        MessageBoxRequest request;
+        request.owner = MessageBoxRequest::Owner::Window;
+        request.window = this;
+        request.caption = QString::fromStdString(step.box->caption);
+        request.text = QString::fromStdString(step.box->text);
+        request.icon = boxIcon(step.box->icon);
+        showMessageBox(request);
+    }
+    if (step.display)
+        RxLabel3->setText(QString::fromStdString(*step.display));
+    if (step.completedLine)
+        appendTicket(*step.completedLine);
 }
 
 void Tmain::SpeedButton50Click()
 {
+    Table1.setRangeStart();
+    Table1.setFieldText("BH", LabeledEdit1->text().toStdString());
+    Table1.setRangeEnd();
+    Table1.setFieldText("BH", LabeledEdit2->text().toStdString());
+    Table1.applyRange();
 }
 
+// Counts the balls of the draws in the range and shows each rate under its ball. A cell's colour
+// changes only with its text (Edit1Change / Edit34Change).
 void Tmain::SpeedButton51Click()
 {
+    countBalls(Table1, RedHits, BlueHits);
+    const int n = Table1.recordCount();
+    if (n <= 0)
+        return;
+    const std::array<std::string, 49> texts = cellTexts(RedHits, BlueHits, n, numberFormat_);
+    for (int i = 0; i < 49; ++i) {
+        const QString text = QString::fromStdString(texts[i]);
+        if (Edits[i]->text() != text)
+            Edits[i]->setText(text);
+    }
 }
 
 void Tmain::SpeedButton52Click()
 {
+    if (tj_)
+        tj_->openWithProposal(QString::fromStdString(nextPeriodText(LastPeriodNo)));
+    Table1.cancelRange();
 }
 
+// A red limit that does not convert changes neither limit; a blue one keeps the new red limit.
 void Tmain::SpeedButton53Click()
 {
+    RedLimit = parseNumberText(LabeledEdit3->text().toStdString(), numberFormat_);
+    BlueLimit = parseNumberText(LabeledEdit4->text().toStdString(), numberFormat_);
 }
 
 void Tmain::SpeedButton54Click()
@@ -238,12 +371,19 @@ void Tmain::SpeedButton54Click()
     close();
 }
 
+// The number of tickets is the first character of the chosen item: "1注" or "5注".
 void Tmain::SpeedButton55Click()
 {
+    const TimeOfDay time = utcTimeOfDay(clock_->now());
+    const QRadioButton *chosen =
+        RadioGroup1Item2->isChecked() ? RadioGroup1Item2 : RadioGroup1Item1;
+    const int count = chosen->text().at(0).digitValue();
+    randomTickets(count, time, [this](const std::string &line) { appendTicket(line); });
 }
 
 void Tmain::SpeedButton56Click()
 {
+    CheckListBox1->clear();
 }
 
 void Tmain::SpeedButton57Click()
@@ -255,12 +395,14 @@ void Tmain::SpeedButton57Click()
         setOuterHeight(ShortWindowHeight);
 }
 
-void Tmain::Edit1Change(QLineEdit *)
+void Tmain::Edit1Change(QLineEdit *sender)
 {
+    colourCell(sender, RedLimit);
 }
 
-void Tmain::Edit34Change(QLineEdit *)
+void Tmain::Edit34Change(QLineEdit *sender)
 {
+    colourCell(sender, BlueLimit);
 }
 
 void Tmain::RxDBGrid1DblClick()

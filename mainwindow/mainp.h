@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawtable.h"
+#include "numbertext.h"
 
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class Clock;
 class DrawGrid;
 class DrawGridModel;
 class FlatButton;
@@ -45,6 +47,12 @@ public:
     // The add dialog the add button opens; not owned.
     void setAddDialog(Ttj *dialog);
     Ttj *addDialog() const { return tj_; }
+
+    // The clock random tickets are seeded from; nullptr restores the system clock.
+    void setClock(const Clock *clock);
+
+    // The separators of the number texts, from the locale when the window was made.
+    const NumberFormat &numberFormat() const { return numberFormat_; }
 
     // The window's height with title bar and frame. Until the window manager has framed the
     // window the frame is unknown; the wanted height is kept and applied once it is.
@@ -121,8 +129,13 @@ private:
     QLineEdit *createLabeledEdit(const QString &name, const QString &label, int labelWidth,
                                  const QRect &geometry);
     void applyPendingOuterHeight();
+    // Appends a ticket line, unticked, at the end of the ticket list.
+    void appendTicket(const std::string &line);
+    void colourCell(QLineEdit *cell, double limit);
 
     QString tableFolder_;
+    NumberFormat numberFormat_;
+    const Clock *clock_;
     Ttj *tj_ = nullptr;
     std::optional<int> pendingOuterHeight_;
     bool shown_ = false;

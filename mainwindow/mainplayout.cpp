@@ -3,6 +3,7 @@
 #include "mainp.h"
 
 #include "checklistdelegate.h"
+#include "colours.h"
 #include "drawgrid.h"
 #include "flatbutton.h"
 #include "gbkwidthvalidator.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-const QColor clRed(255, 0, 0);
-const QColor clNavy(0, 0, 128);
 // Shadow colour of the banner, COLORREF 0xFFFBF0.
 const QColor BannerShadow(240, 251, 255);
 

@@ -352,6 +352,9 @@ void TestMainLayout::periodFieldsCountGbkBytes()
     QFETCH(QString, shown);
     showActive();
     auto *edit = control<QLineEdit>(field);
+    // The first showing fills the period fields; the user types over an emptied field.
+    if (field.startsWith(QLatin1String("LabeledEdit1")) || field == QLatin1String("LabeledEdit2"))
+        edit->clear();
     edit->setFocus(Qt::TabFocusReason);
     edit->end(false);
     QTRY_COMPARE(QApplication::focusWidget(), edit);
