@@ -1,0 +1,344 @@
+// The period fields and the range as the user sees them in the main window: the first showing,
+// the filter button and the add button.
+
+#include "mainwindowfixture.h"
+
+#include "add.h"
+#include "drawgrid.h"
+#include "drawgridmodel.h"
+#include "flatbutton.h"
+
+#include "../store/tablefixture.h"
+
+#include <QDate>
+#include <QLineEdit>
+
+namespace {
+
+QString yearText()
+{
+    return QStringLiteral("%1").arg(QDate::currentDate().year() % 100, 2, 10, QLatin1Char('0'));
+}
+
+std::vector<DrawRecord> periods(const QStringList &keys)
+{
+    std::vector<DrawRecord> draws;
+    for (const QString &key : keys)
+        draws.push_back(DrawRecord{key.toStdString(), {"01", "02", "03", "04", "05", "06", "07"}});
+    return draws;
+}
+
+} // namespace
+
+class TestMainRange : public QObject, private MainWindowFixture
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+
+    void firstShowingFillsTheFieldsFromTheStoredDraws_data();
+    void firstShowingFillsTheFieldsFromTheStoredDraws();
+    void firstShowingWithANonNumericLastPeriodLeavesTheFieldsEmpty();
+    void firstShowingAfterAFailedOpeningShowsNoSecondBox();
+    void filterShowsTheDrawsBetweenTheBounds_data();
+    void filterShowsTheDrawsBetweenTheBounds();
+    void sameBoundsAgainKeepTheCurrentDraw();
+    void filterFailsWhileADuplicateIsPending();
+    void addButtonCancelsTheRangeAndProposesTheNextPeriod();
+
+private:
+    // The program's two windows on a DATA.db holding these draws (no file: bytes written as is),
+    // the main window shown and active.
+    void start(const std::vector<DrawRecord> &draws, const QByteArray &fileBytes = {});
+    void enterText(QLineEdit *field, const QString &text);
+    void filter(const QString &from, const QString &to);
+    void clickAdd();
+    QStringList gridPeriods() const;
+    int selectedGridRow() const;
+    std::string currentPeriod() const { return m_main->Table1.fieldText("BH"); }
+    QStringList errorTexts() const;
+
+    std::unique_ptr<TableFixture> m_files;
+    std::unique_ptr<Ttj> m_tj;
+};
+
+void TestMainRange::start(const std::vector<DrawRecord> &draws, const QByteArray &fileBytes)
+{
+    m_files = std::make_unique<TableFixture>();
+    if (fileBytes.isEmpty())
+        m_files->createWith(draws);
+    else
+        m_files->writeBytes(fileBytes);
+    m_boxes = std::make_unique<BoxRecorder>();
+    // As the program starts: the main window, then the dialog hidden on its table and field.
+    m_main = std::make_unique<Tmain>(m_files->filePath(QString()));
+    m_tj = std::make_unique<Ttj>(m_main->Table1, *m_main->LabeledEdit2, LastPeriodNo);
+    m_tj->hide();
+    m_main->setAddDialog(m_tj.get());
+    showActive();
+}
+
+void TestMainRange::cleanup()
+{
+    m_tj.reset();
+    tearDownFixture();
+    m_files.reset();
+}
+
+void TestMainRange::enterText(QLineEdit *field, const QString &text)
+{
+    QApplication::setActiveWindow(m_main.get());
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, text);
+    QCOMPARE(field->text(), text);
+}
+
+void TestMainRange::filter(const QString &from, const QString &to)
+{
+    enterText(m_main->LabeledEdit1, from);
+    enterText(m_main->LabeledEdit2, to);
+    QTest::mouseClick(m_main->SpeedButton50, Qt::LeftButton);
+}
+
+void TestMainRange::clickAdd()
+{
+    QTest::mouseClick(m_main->SpeedButton52, Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowActive(m_tj.get()));
+}
+
+QStringList TestMainRange::gridPeriods() const
+{
+    const DrawGridModel *model = m_main->RxDBGrid1->model();
+    QStringList keys;
+    for (int row = 0; row < model->rowCount(); ++row)
+        keys << model->index(row, 0).data().toString();
+    return keys;
+}
+
+// The one selected row, also the grid's current row; -1 for none, -2 when they disagree.
+int TestMainRange::selectedGridRow() const
+{
+    const QModelIndexList rows = m_main->RxDBGrid1->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return -1;
+    if (rows.size() != 1 || rows.first().row() != m_main->RxDBGrid1->currentIndex().row())
+        return -2;
+    return rows.first().row();
+}
+
+QStringList TestMainRange::errorTexts() const
+{
+    QStringList texts;
+    for (const MessageBoxRequest &box : m_boxes->errorBoxes())
+        texts << box.text;
+    return texts;
+}
+
+void TestMainRange::firstShowingFillsTheFieldsFromTheStoredDraws_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<int>("lastPeriodNo");
+    QTest::addColumn<QString>("proposal");
+
+    const int year = QDate::currentDate().year() % 100;
+    QTest::newRow("empty table") << QStringList() << yearText() + "000" << QString() << year * 1000
+                                 << yearText() + "001";
+    QStringList year2007;
+    for (const DrawRecord &draw : drawsOfYear("07", 153))
+        year2007 << QString::fromStdString(draw.bh);
+    QTest::newRow("07001 to 07153") << year2007 << "07001"
+                                    << "07153" << 7153 << "07154";
+    QTest::newRow("one draw") << QStringList{"08000"} << "08000"
+                              << "08000" << 8000 << "08001";
+}
+
+void TestMainRange::firstShowingFillsTheFieldsFromTheStoredDraws()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(int, lastPeriodNo);
+    QFETCH(QString, proposal);
+    this->start(periods(stored));
+
+    QVERIFY(m_boxes->requests.empty());
+    QCOMPARE(m_main->LabeledEdit1->text(), start);
+    QCOMPARE(m_main->LabeledEdit2->text(), end);
+    QCOMPARE(LastPeriodNo, lastPeriodNo);
+    // No range: the grid shows every draw from the first, which is current and selected.
+    QVERIFY(!m_main->Table1.hasRange());
+    QVERIFY(!m_main->Table1.refreshSuspended());
+    QCOMPARE(gridPeriods(), stored);
+    QCOMPARE(selectedGridRow(), stored.isEmpty() ? -1 : 0);
+
+    clickAdd();
+    QCOMPARE(m_tj->LabeledEdit1->text(), proposal);
+}
+
+void TestMainRange::firstShowingWithANonNumericLastPeriodLeavesTheFieldsEmpty()
+{
+    start(periods({"07001", "07002", "xx"}));
+
+    QCOMPARE(errorTexts(), QStringList{"'xx' is not a valid integer value."});
+    QCOMPARE(m_boxes->requests.size(), std::size_t(1));
+    QCOMPARE(m_main->LabeledEdit1->text(), QString());
+    QCOMPARE(m_main->LabeledEdit2->text(), QString());
+    // The grid is back at the first draw, refreshing, and follows the keys.
+    QVERIFY(!m_main->Table1.refreshSuspended());
+    QCOMPARE(gridPeriods(), QStringList({"07001", "07002", "xx"}));
+    QCOMPARE(currentPeriod(), std::string("07001"));
+    QCOMPARE(selectedGridRow(), 0);
+    m_main->RxDBGrid1->setFocus();
+    QTest::keyClick(m_main->RxDBGrid1, Qt::Key_Down);
+    QCOMPARE(currentPeriod(), std::string("07002"));
+    QCOMPARE(selectedGridRow(), 1);
+}
+
+void TestMainRange::firstShowingAfterAFailedOpeningShowsNoSecondBox()
+{
+    start({}, QByteArray("This is not a draw table.\n"));
+
+    QCOMPARE(m_boxes->requests.size(), std::size_t(1));
+    QCOMPARE(m_boxes->errorBoxes().size(), std::size_t(1));
+    QVERIFY(!m_main->Table1.isOpen());
+    QCOMPARE(m_main->LabeledEdit1->text(), QString());
+    QCOMPARE(m_main->LabeledEdit2->text(), QString());
+    QCOMPARE(gridPeriods(), QStringList());
+}
+
+void TestMainRange::filterShowsTheDrawsBetweenTheBounds_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("shown");
+
+    QStringList eleven;
+    for (int n = 10; n <= 20; ++n)
+        eleven << QStringLiteral("070%1").arg(n);
+    QTest::newRow("07010 to 07020") << "07010"
+                                    << "07020" << eleven;
+    QTest::newRow("bounds the wrong way round") << "07020"
+                                                << "07010" << QStringList();
+    QTest::newRow("one period") << "07153"
+                                << "07153" << QStringList{"07153"};
+    QTest::newRow("bounds outside the stored periods") << "06100"
+                                                       << "07002" << QStringList{"07001", "07002"};
+    QTest::newRow("empty start: open at the bottom")
+        << ""
+        << "07003" << QStringList{"07001", "07002", "07003"};
+    QTest::newRow("short texts compare as texts")
+        << "0715"
+        << "08" << QStringList{"07150", "07151", "07152", "07153"};
+}
+
+void TestMainRange::filterShowsTheDrawsBetweenTheBounds()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, shown);
+    start(drawsOfYear("07", 153));
+
+    filter(from, to);
+    QVERIFY(m_boxes->requests.empty());
+    QVERIFY(m_main->Table1.hasRange());
+    QCOMPARE(gridPeriods(), shown);
+    QCOMPARE(m_main->Table1.recordCount(), int(shown.size()));
+    // The first draw of the range is current, and the grid selects it.
+    QCOMPARE(selectedGridRow(), shown.isEmpty() ? -1 : 0);
+    if (!shown.isEmpty())
+        QCOMPARE(QString::fromStdString(currentPeriod()), shown.first());
+    QCOMPARE(m_main->LabeledEdit1->text(), from);
+    QCOMPARE(m_main->LabeledEdit2->text(), to);
+}
+
+void TestMainRange::sameBoundsAgainKeepTheCurrentDraw()
+{
+    start(drawsOfYear("07", 153));
+    filter("07010", "07020");
+    m_main->RxDBGrid1->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(m_main->RxDBGrid1, Qt::Key_Down);
+    QCOMPARE(currentPeriod(), std::string("07013"));
+
+    QTest::mouseClick(m_main->SpeedButton50, Qt::LeftButton);
+    QCOMPARE(currentPeriod(), std::string("07013"));
+    QCOMPARE(selectedGridRow(), 3);
+    QCOMPARE(gridPeriods().size(), 11);
+
+    // Other bounds are a new range, entered at its first draw.
+    filter("07010", "07021");
+    QCOMPARE(currentPeriod(), std::string("07010"));
+    QCOMPARE(selectedGridRow(), 0);
+    QCOMPARE(gridPeriods().size(), 12);
+    QVERIFY(m_boxes->requests.empty());
+}
+
+void TestMainRange::filterFailsWhileADuplicateIsPending()
+{
+    start(drawsOfYear("07", 153));
+    clickAdd();
+    // A range set while the dialog is open, then a period that is already stored.
+    filter("07001", "07020");
+    QApplication::setActiveWindow(m_tj.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_tj.get()));
+    m_tj->LabeledEdit1->setFocus();
+    m_tj->LabeledEdit1->selectAll();
+    type("07005");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    for (const char *ball : {"01", "02", "03", "04", "05", "06", "07"}) {
+        type(ball);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    QCOMPARE(m_boxes->errorBoxes().size(), std::size_t(1));
+    const QString duplicate = m_boxes->errorBoxes().front().text;
+    QVERIFY2(duplicate.contains("07005"), qPrintable(duplicate));
+    QCOMPARE(m_main->Table1.state(), TableState::Inserting);
+    const QStringList pendingGrid = gridPeriods();
+    const int pendingRow = selectedGridRow();
+    QCOMPARE(pendingGrid.size(), 21);
+    QVERIFY(pendingRow >= 0);
+
+    filter("07010", "07012");
+    QCOMPARE(errorTexts(), QStringList({duplicate, duplicate}));
+    QCOMPARE(gridPeriods(), pendingGrid);
+    QCOMPARE(selectedGridRow(), pendingRow);
+    QCOMPARE(m_main->Table1.state(), TableState::Inserting);
+    QCOMPARE(m_main->Table1.recordCount(), 20);
+    QCOMPARE(m_files->fileDraws().size(), std::size_t(153));
+}
+
+void TestMainRange::addButtonCancelsTheRangeAndProposesTheNextPeriod()
+{
+    start(drawsOfYear("07", 153));
+    filter("07010", "07020");
+    m_main->RxDBGrid1->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(m_main->RxDBGrid1, Qt::Key_Down);
+
+    clickAdd();
+    QVERIFY(m_boxes->requests.empty());
+    QVERIFY(!m_main->Table1.hasRange());
+    QCOMPARE(gridPeriods().size(), 153);
+    QCOMPARE(currentPeriod(), std::string("07013"));
+    QCOMPARE(selectedGridRow(), 12);
+    QCOMPARE(m_main->LabeledEdit1->text(), QStringLiteral("07010"));
+    QCOMPARE(m_main->LabeledEdit2->text(), QStringLiteral("07020"));
+
+    QVERIFY(m_tj->isVisible());
+    QCOMPARE(m_tj->LabeledEdit1->text(), QStringLiteral("07154"));
+    QCOMPARE(m_tj->LabeledEdit1->selectedText(), QStringLiteral("07154"));
+    QCOMPARE(QApplication::focusWidget(), m_tj->LabeledEdit1);
+
+    // The fields kept their texts, so the filter button brings the same range back.
+    QApplication::setActiveWindow(m_main.get());
+    QTest::mouseClick(m_main->SpeedButton50, Qt::LeftButton);
+    QCOMPARE(gridPeriods().size(), 11);
+    QCOMPARE(currentPeriod(), std::string("07010"));
+}
+
+QTEST_MAIN(TestMainRange)
+#include "tst_mainrange.moc"
