@@ -55,17 +55,17 @@ bool writeParadoxTable(const QString &path, const QList<Row> &rows,
     if (!file)
         return false;
     pxdoc_t *doc = PX_new2(silent, nullptr, nullptr, nullptr);
-    auto *spec = static_cast<pxfield_t *>(
+    auto *fieldList = static_cast<pxfield_t *>(
         doc->malloc(doc, sizeof(pxfield_t) * std::size_t(fields.size()), "fields"));
     int recordSize = 0;
     for (int i = 0; i < fields.size(); ++i) {
-        spec[i].px_fname = PX_strdup(doc, fields[i].name);
-        spec[i].px_ftype = pxfAlpha;
-        spec[i].px_flen = fields[i].width;
-        spec[i].px_fdc = 0;
+        fieldList[i].px_fname = PX_strdup(doc, fields[i].name);
+        fieldList[i].px_ftype = pxfAlpha;
+        fieldList[i].px_flen = fields[i].width;
+        fieldList[i].px_fdc = 0;
         recordSize += fields[i].width;
     }
-    bool ok = PX_create_fp(doc, spec, int(fields.size()), file, pxfFileTypIndexDB) == 0;
+    bool ok = PX_create_fp(doc, fieldList, int(fields.size()), file, pxfFileTypIndexDB) == 0;
     for (const Row &row : rows) {
         QByteArray record(recordSize, '\0');
         int offset = 0;
