@@ -228,11 +228,11 @@ void Tmain::createTicketArea()
     RadioGroup1->setGeometry(16, 392, 89, 41);
     RadioGroup1Item1 = new QRadioButton(QStringLiteral("1注"), RadioGroup1);
     RadioGroup1Item1->setObjectName(QStringLiteral("RadioGroup1Item1"));
-    RadioGroup1Item1->setGeometry(2, 17, 42, 18);
+    RadioGroup1Item1->setGeometry(2, 19, 42, 18);
     RadioGroup1Item1->setChecked(true);
     RadioGroup1Item2 = new QRadioButton(QStringLiteral("5注"), RadioGroup1);
     RadioGroup1Item2->setObjectName(QStringLiteral("RadioGroup1Item2"));
-    RadioGroup1Item2->setGeometry(45, 17, 42, 18);
+    RadioGroup1Item2->setGeometry(45, 19, 42, 18);
 
     CheckListBox1 = new QListWidget(this);
     CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
