@@ -309,6 +309,13 @@ void TestMainRange::filterFailsWhileADuplicateIsPending()
     QCOMPARE(m_main->Table1.state(), TableState::Inserting);
     QCOMPARE(m_main->Table1.recordCount(), 20);
     QCOMPARE(m_files->fileDraws().size(), std::size_t(153));
+
+    // The add button still proposes the next period, then fails to cancel the range.
+    QTest::mouseClick(m_main->SpeedButton52, Qt::LeftButton);
+    QCOMPARE(m_tj->LabeledEdit1->text(), QStringLiteral("07154"));
+    QCOMPARE(errorTexts(), QStringList({duplicate, duplicate, duplicate}));
+    QVERIFY(m_main->Table1.hasRange());
+    QCOMPARE(gridPeriods(), pendingGrid);
 }
 
 void TestMainRange::addButtonCancelsTheRangeAndProposesTheNextPeriod()
