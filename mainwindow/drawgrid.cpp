@@ -4,9 +4,12 @@
 #include "guard.h"
 #include "messagebox.h"
 
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 
 namespace {
 
@@ -27,6 +30,20 @@ bool takesTypedText(const QKeyEvent *event)
         return false;
     const QString text = event->text();
     return !text.isEmpty() && text.at(0).isPrint();
+}
+
+// The local files a drag carries; empty when it carries anything else.
+QStringList localFiles(const QMimeData *data)
+{
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl &url : data->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        paths << url.toLocalFile();
+    }
+    return paths;
 }
 
 } // namespace
@@ -59,6 +76,8 @@ DrawGrid::DrawGrid(DrawTable &table, QWidget *parent)
     for (int column = 0; column < model_->columnCount(); ++column)
         setColumnWidth(column, ColumnWidths[column]);
     titles->viewport()->installEventFilter(this);
+    // Files are dropped on the rows; the grid itself moves no items by drag and drop.
+    viewport()->setAcceptDrops(true);
 
     // The selected row keeps its highlight when the focus is elsewhere.
     QPalette colours = palette();
@@ -224,4 +243,35 @@ bool DrawGrid::eventFilter(QObject *watched, QEvent *event)
     if (watched == horizontalHeader()->viewport() && isLeftDoubleClick(event))
         runGuarded([this] { emit doubleClickedInside(); });
     return QTableView::eventFilter(watched, event);
+}
+
+void DrawGrid::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (localFiles(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void DrawGrid::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (localFiles(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+// The drop is acknowledged at once; whoever imports the files does it after the drag has ended,
+// so that the program dragged from is not kept waiting while dialogs are open.
+void DrawGrid::dropEvent(QDropEvent *event)
+{
+    const QStringList paths = localFiles(event->mimeData());
+    if (paths.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    runGuarded([&] { emit filesDropped(paths); });
 }

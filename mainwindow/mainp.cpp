@@ -8,12 +8,14 @@
 #include "drawgrid.h"
 #include "flatbutton.h"
 #include "guard.h"
+#include "historytransfer.h"
 #include "messagebox.h"
 #include "periodtext.h"
 #include "pictures.h"
 #include "randomtickets.h"
 #include "shadowlabel.h"
 #include "ticketcomposer.h"
+#include "tickettransfer.h"
 
 #include <QCloseEvent>
 #include <QFile>
@@ -125,6 +127,8 @@ Tmain::Tmain(const QString &tableFolder, QWidget *parent)
     // The grid is first in the tab order and has the focus when the window first shows.
     RxDBGrid1->setFocus();
     connectHandlers();
+    new HistoryTransfer(*this);
+    new TicketTransfer(*CheckListBox1);
 
     runGuarded([this] { FormCreate(); });
 }
@@ -140,6 +144,13 @@ Tmain::~Tmain()
 void Tmain::setAddDialog(Ttj *dialog)
 {
     tj_ = dialog;
+}
+
+std::string Tmain::tablePath() const
+{
+    const QString path =
+        tableFolder_ + QLatin1Char('/') + QString::fromStdString(DataTableName) + ".db";
+    return QFile::encodeName(path).toStdString();
 }
 
 void Tmain::setClock(const Clock *clock)
@@ -258,10 +269,11 @@ void Tmain::FormCreate()
     move(80, 80);
     setOuterHeight(ShortWindowHeight);
 
-    const QString path =
-        tableFolder_ + QLatin1Char('/') + QString::fromStdString(DataTableName) + ".db";
-    const std::string file = QFile::encodeName(path).toStdString();
-    if (!QFileInfo::exists(path))
+    const std::string file = tablePath();
+    // When the old program's table cannot be converted it is still DATA.db: this step throws
+    // and the table is not opened.
+    HistoryTransfer::migrateOldTable(file);
+    if (!QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(file))))
         DrawTable::create(file);
     Table1.open(file);
 }
@@ -272,6 +284,11 @@ void Tmain::FormShow()
 {
     if (!Table1.isOpen())
         return;
+    fillPeriodFields();
+}
+
+void Tmain::fillPeriodFields()
+{
     const std::string firstBh = Table1.fieldText("BH");
     std::string lastBh;
     {

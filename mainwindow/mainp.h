@@ -48,6 +48,9 @@ public:
     void setAddDialog(Ttj *dialog);
     Ttj *addDialog() const { return tj_; }
 
+    // The table file: DATA.db in the folder the window was made for.
+    std::string tablePath() const;
+
     // The clock random tickets are seeded from; nullptr restores the system clock.
     void setClock(const Clock *clock);
 
@@ -111,6 +114,9 @@ public:
     void RxDBGrid1DblClick();
 
 protected:
+    // Imports end as the first showing does: fields and LastPeriodNo from the stored draws.
+    friend class HistoryTransfer;
+
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -129,6 +135,9 @@ private:
     QLineEdit *createLabeledEdit(const QString &name, const QString &label, int labelWidth,
                                  const QRect &geometry);
     void applyPendingOuterHeight();
+    // The start and end period fields and LastPeriodNo from the first and last stored draws,
+    // the first draw current. The table must be open.
+    void fillPeriodFields();
     // Appends a ticket line, unticked, at the end of the ticket list.
     void appendTicket(const std::string &line);
     void colourCell(QLineEdit *cell, double limit);

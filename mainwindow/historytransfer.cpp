@@ -1,0 +1,217 @@
+#include "historytransfer.h"
+
+#include "apptitle.h"
+#include "drawbulkfile.h"
+#include "drawexport.h"
+#include "drawgrid.h"
+#include "drawimport.h"
+#include "guard.h"
+#include "importplan.h"
+#include "importsummarydialog.h"
+#include "mainp.h"
+#include "messagebox.h"
+#include "paradoxmigration.h"
+#include "textdecode.h"
+#include "userfiles.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+namespace {
+
+const QString ExampleLine = QStringLiteral("07001 10 11 12 13 26 28 11");
+
+} // namespace
+
+HistoryTransfer::HistoryTransfer(Tmain &main)
+    : QObject(&main), main_(main), lastFolder_(QDir::homePath())
+{
+    setObjectName(QStringLiteral("historyTransfer"));
+    DrawGrid *grid = main_.RxDBGrid1;
+    QAction *import =
+        addGridAction(QStringLiteral("importDrawsAction"), QStringLiteral("导入开奖数据…"),
+                      QKeySequence(Qt::CTRL | Qt::Key_O));
+    QAction *paste =
+        addGridAction(QStringLiteral("pasteDrawsAction"), QStringLiteral("粘贴开奖数据"),
+                      QKeySequence(Qt::CTRL | Qt::Key_V));
+    auto *separator = new QAction(grid);
+    separator->setSeparator(true);
+    grid->addAction(separator);
+    QAction *exportAction =
+        addGridAction(QStringLiteral("exportDrawsAction"), QStringLiteral("导出开奖数据…"),
+                      QKeySequence(Qt::CTRL | Qt::Key_E));
+    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    connect(import, &QAction::triggered, this, guarded([this] { importFromFile(); }));
+    connect(paste, &QAction::triggered, this, guarded([this] { importClipboard(); }));
+    connect(exportAction, &QAction::triggered, this, guarded([this] { exportDraws(); }));
+    // Queued: the drop has ended before the summary dialog opens.
+    connect(
+        grid, &DrawGrid::filesDropped, this,
+        [this](const QStringList &paths) { runGuarded([&] { importFiles(paths); }); },
+        Qt::QueuedConnection);
+}
+
+QAction *HistoryTransfer::addGridAction(const QString &name, const QString &text,
+                                        const QKeySequence &keys)
+{
+    auto *action = new QAction(text, main_.RxDBGrid1);
+    action->setObjectName(name);
+    action->setShortcut(keys);
+    // Only while the grid has the focus: the fields keep their own Ctrl+V.
+    action->setShortcutContext(Qt::WidgetShortcut);
+    main_.RxDBGrid1->addAction(action);
+    return action;
+}
+
+void HistoryTransfer::importFromFile()
+{
+    bringTableToRest();
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Open;
+    request.parent = &main_;
+    request.caption = QStringLiteral("导入开奖数据");
+    request.path = lastFolder_;
+    request.filter = QStringLiteral("开奖数据文件 (*.txt *.csv);;所有文件 (*)");
+    const QString path = askFileName(request);
+    if (path.isEmpty())
+        return;
+    lastFolder_ = QFileInfo(path).absolutePath();
+    importFile(path);
+}
+
+void HistoryTransfer::importFiles(const QStringList &paths)
+{
+    if (paths.size() != 1) {
+        inform(QStringLiteral("一次只能导入一个文件。请把开奖数据文件逐个拖到表格上。"));
+        return;
+    }
+    importFile(paths.first());
+}
+
+void HistoryTransfer::importFile(const QString &path)
+{
+    bringTableToRest();
+    const QByteArray bytes = readImportFile(path);
+    importText(decodeTextFile(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
+}
+
+void HistoryTransfer::importClipboard()
+{
+    bringTableToRest();
+    const QString text = QGuiApplication::clipboard()->text();
+    const std::string utf8 = text.toStdString();
+    const ParsedDraws parsed = parseDrawText(utf8);
+    if (parsed.draws.empty() && parsed.rejected.empty()) {
+        inform(QStringLiteral("剪贴板中没有开奖数据。请先复制开奖数据，每行一期：期号和 7 个号码，"
+                              "例如：") +
+               ExampleLine + QStringLiteral("；然后在表格上按 Ctrl+V。"));
+        return;
+    }
+    importText(utf8);
+}
+
+// Nothing is stored unless the user chose "导入"; conflicts and rejected lines are left out by
+// the plan, and appendDraws refuses the whole set should a period have been stored meanwhile.
+void HistoryTransfer::importText(const std::string &utf8)
+{
+    const std::string dbPath = main_.tablePath();
+    const ImportPlan plan = planImport(parseDrawText(utf8), readStoredDraws(dbPath));
+    ImportSummaryDialog summary(plan, &main_);
+    if (summary.exec() != QDialog::Accepted || plan.newDraws.empty())
+        return;
+    appendDraws(dbPath, plan.newDraws);
+    showWholeTable();
+}
+
+// A draw the table refused (a period stored already) is still pending: trying to store it again
+// fails with the same message, and the user drops it with Esc in the grid. Nothing moves when the
+// table is already at rest.
+void HistoryTransfer::bringTableToRest()
+{
+    if (main_.Table1.state() != TableState::Browsing)
+        main_.Table1.first();
+}
+
+// As at the first showing: every draw, from the first, the period fields and LastPeriodNo taken
+// from the first and last stored draws.
+void HistoryTransfer::showWholeTable()
+{
+    main_.Table1.open(main_.tablePath());
+    main_.fillPeriodFields();
+}
+
+void HistoryTransfer::exportDraws()
+{
+    const std::vector<DrawRecord> draws = visibleDraws();
+    if (draws.empty()) {
+        inform(QStringLiteral("表格中没有显示任何开奖数据，没有可以导出的内容。"
+                              "如果设置了期号范围，请换一个范围后再导出。"));
+        return;
+    }
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Save;
+    request.parent = &main_;
+    request.caption = QStringLiteral("导出开奖数据");
+    request.path = QDir(lastFolder_).filePath(QStringLiteral("开奖数据.csv"));
+    request.filter = QStringLiteral("CSV 文件 (*.csv)");
+    QString path = askFileName(request);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    lastFolder_ = QFileInfo(path).absolutePath();
+    writeWholeFile(path, QByteArray::fromStdString(exportCsv(draws)));
+    inform(QStringLiteral("已把 %1 期开奖数据导出到“%2”。用“导入开奖数据…”可以把它读回来。")
+               .arg(draws.size())
+               .arg(QDir::toNativeSeparators(path)));
+}
+
+// The draws of the visible set in key order, as the grid shows them, without a new draw that is
+// not stored.
+std::vector<DrawRecord> HistoryTransfer::visibleDraws() const
+{
+    const DrawTable &table = main_.Table1;
+    std::vector<DrawRecord> draws;
+    if (!table.isOpen())
+        return draws;
+    const int pendingRow = table.state() == TableState::Inserting ? table.currentGridRow() : -1;
+    for (int row = 0; row < table.gridRowCount(); ++row) {
+        if (row == pendingRow)
+            continue;
+        DrawRecord draw;
+        draw.bh = table.gridText(row, FieldBH);
+        for (int i = 0; i < 7; ++i)
+            draw.h[std::size_t(i)] = table.gridText(row, i + 1);
+        draws.push_back(std::move(draw));
+    }
+    return draws;
+}
+
+void HistoryTransfer::inform(const QString &text) const
+{
+    MessageBoxRequest request;
+    request.owner = MessageBoxRequest::Owner::Window;
+    request.window = &main_;
+    request.caption = applicationTitle();
+    request.text = text;
+    request.icon = QMessageBox::Information;
+    showMessageBox(request);
+}
+
+void HistoryTransfer::migrateOldTable(const std::string &dbPath)
+{
+    if (!needsParadoxMigration(dbPath))
+        return;
+    const ParadoxMigration migration = migrateParadoxTable(dbPath);
+    // The main window is not shown yet at start-up: the box belongs to the application.
+    MessageBoxRequest request;
+    request.owner = MessageBoxRequest::Owner::Application;
+    request.caption = applicationTitle();
+    request.text = QString::fromStdString(migrationMessage(migration));
+    request.icon = QMessageBox::Information;
+    showMessageBox(request);
+}

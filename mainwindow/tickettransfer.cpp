@@ -1,0 +1,98 @@
+#include "tickettransfer.h"
+
+#include "apptitle.h"
+#include "guard.h"
+#include "messagebox.h"
+#include "userfiles.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QListWidget>
+
+namespace {
+
+const QString EmptyListText =
+    QStringLiteral("号码列表中还没有号码。请先用球号按钮选号，或者点“机选”，再复制或导出。");
+
+} // namespace
+
+TicketTransfer::TicketTransfer(QListWidget &list)
+    : QObject(&list), list_(list), lastFolder_(QDir::homePath())
+{
+    setObjectName(QStringLiteral("ticketTransfer"));
+    auto *copy = new QAction(QStringLiteral("复制"), &list_);
+    copy->setObjectName(QStringLiteral("copyTicketsAction"));
+    copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    auto *exportAction = new QAction(QStringLiteral("导出…"), &list_);
+    exportAction->setObjectName(QStringLiteral("exportTicketsAction"));
+    list_.addAction(copy);
+    list_.addAction(exportAction);
+    list_.setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    connect(copy, &QAction::triggered, this, guarded([this] { copyTickets(); }));
+    connect(exportAction, &QAction::triggered, this, guarded([this] { exportTickets(); }));
+}
+
+QStringList TicketTransfer::chosenLines(const QListWidget &list)
+{
+    QStringList checked;
+    QStringList all;
+    for (int row = 0; row < list.count(); ++row) {
+        const QListWidgetItem *item = list.item(row);
+        all << item->text();
+        if (item->checkState() == Qt::Checked)
+            checked << item->text();
+    }
+    return checked.isEmpty() ? all : checked;
+}
+
+void TicketTransfer::copyTickets()
+{
+    const QStringList lines = chosenLines(list_);
+    if (lines.isEmpty()) {
+        inform(EmptyListText);
+        return;
+    }
+    QGuiApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}
+
+void TicketTransfer::exportTickets()
+{
+    const QStringList lines = chosenLines(list_);
+    if (lines.isEmpty()) {
+        inform(EmptyListText);
+        return;
+    }
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Save;
+    request.parent = list_.window();
+    request.caption = QStringLiteral("导出号码");
+    request.path = QDir(lastFolder_).filePath(QStringLiteral("号码.txt"));
+    request.filter = QStringLiteral("文本文件 (*.txt)");
+    QString path = askFileName(request);
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".txt");
+    lastFolder_ = QFileInfo(path).absolutePath();
+    // Line ends as the draw export writes them, which Windows editors show too.
+    writeWholeFile(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    inform(QStringLiteral("已把 %1 注号码导出到“%2”。")
+               .arg(lines.size())
+               .arg(QDir::toNativeSeparators(path)));
+}
+
+void TicketTransfer::inform(const QString &text) const
+{
+    MessageBoxRequest request;
+    request.owner = MessageBoxRequest::Owner::Window;
+    request.window = list_.window();
+    request.caption = applicationTitle();
+    request.text = text;
+    request.icon = QMessageBox::Information;
+    showMessageBox(request);
+}
