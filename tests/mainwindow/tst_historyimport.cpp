@@ -1,0 +1,361 @@
+#include "drawbulkfile.h"
+#include "drawgrid.h"
+#include "drawgridmodel.h"
+#include "flatbutton.h"
+#include "historyfile.h"
+#include "mainwindowfixture.h"
+#include "transferfixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QStringEncoder>
+#include <QUrl>
+
+// Draws brought into the main window's table: from a file chosen in the grid's context menu, from
+// the clipboard with Ctrl+V, from a file dropped on the grid. Nothing is stored before "导入" in
+// the summary, stored draws are never replaced, and afterwards the window shows the table as at
+// its first showing.
+class TestHistoryImport : public QObject, public MainWindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init() { setUpFixture(); }
+    void cleanup();
+
+    void importFromFile_data();
+    void importFromFile();
+    void paste_data();
+    void paste();
+    void ctrlVInAFieldPastesText();
+    void drop_data();
+    void drop();
+    void pendingDrawBlocksImport();
+    void unreadableFileIsReported();
+
+private:
+    // The main window again, on a table holding `stored`, shown and active.
+    void reopenWith(const std::vector<DrawRecord> &stored);
+    void filter(const QString &start, const QString &end);
+    std::string dbPath() const { return m_dir->filePath("DATA.db").toStdString(); }
+    QString writeFile(const QString &name, const QByteArray &bytes) const;
+    QStringList messages() const;
+    QPoint gridPoint() const { return m_main->RxDBGrid1->viewport()->rect().center(); }
+};
+
+namespace {
+
+QByteArray encoded(const QString &text, const QString &encoding)
+{
+    if (encoding == "GBK") {
+        QStringEncoder gbk("GBK");
+        return gbk(text);
+    }
+    const QByteArray utf8 = text.toUtf8();
+    return encoding == "UTF-8 BOM" ? QByteArray("\xEF\xBB\xBF") + utf8 : utf8;
+}
+
+DrawRecord record(const char *bh, std::array<std::string, 7> balls)
+{
+    return DrawRecord{bh, balls};
+}
+
+} // namespace
+
+void TestHistoryImport::cleanup()
+{
+    QGuiApplication::clipboard()->clear();
+    tearDownFixture();
+}
+
+void TestHistoryImport::reopenWith(const std::vector<DrawRecord> &stored)
+{
+    m_main.reset();
+    appendDraws(dbPath(), stored);
+    m_main = std::make_unique<Tmain>(m_dir->path());
+    showActive();
+    m_main->RxDBGrid1->setFocus();
+}
+
+void TestHistoryImport::filter(const QString &start, const QString &end)
+{
+    m_main->LabeledEdit1->setText(start);
+    m_main->LabeledEdit2->setText(end);
+    QTest::mouseClick(m_main->SpeedButton50, Qt::LeftButton);
+    QVERIFY(m_main->Table1.hasRange());
+}
+
+QString TestHistoryImport::writeFile(const QString &name, const QByteArray &bytes) const
+{
+    const QString path = m_dir->filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return path;
+}
+
+QStringList TestHistoryImport::messages() const
+{
+    QStringList texts;
+    for (const MessageBoxRequest &request : m_boxes->requests)
+        texts << request.text;
+    return texts;
+}
+
+void TestHistoryImport::importFromFile_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("lineEnd");
+    QTest::addColumn<bool>("import");
+
+    QTest::newRow("UTF-8 with BOM, imported") << "UTF-8 BOM"
+                                              << "\r\n"
+                                              << true;
+    QTest::newRow("GBK, imported") << "GBK"
+                                   << "\r\n"
+                                   << true;
+    QTest::newRow("UTF-8, cancelled") << "UTF-8"
+                                      << "\n"
+                                      << false;
+}
+
+void TestHistoryImport::importFromFile()
+{
+    QFETCH(QString, encoding);
+    QFETCH(QString, lineEnd);
+    QFETCH(bool, import);
+    const HistoryFile history = HistoryFile::generate();
+    reopenWith(history.stored);
+    QAbstractItemModelTester tester(m_main->DataSource1,
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    filter("05001", "05010");
+    const QString path = writeFile("历史数据.txt", encoded(history.lines.join(lineEnd), encoding));
+
+    FileDialogAnswer files(path);
+    SummaryAnswer summary(import);
+    const QStringList menu = chooseFromContextMenu(m_main->RxDBGrid1->viewport(), gridPoint(),
+                                                   QStringLiteral("导入开奖数据…"));
+
+    QCOMPARE(menu, (QStringList{"导入开奖数据…", "粘贴开奖数据", "导出开奖数据…"}));
+    QCOMPARE(files.requests.size(), std::size_t(1));
+    QCOMPARE(files.requests.front().kind, FileDialogRequest::Kind::Open);
+    QCOMPARE(files.requests.front().parent, m_main.get());
+    QVERIFY(summary.shown());
+    QCOMPARE(summary.newCount, QStringLiteral("%1 期").arg(history.newCount));
+    QCOMPARE(summary.sameCount, QStringLiteral("%1 期").arg(history.sameCount));
+    QCOMPARE(summary.conflictCount, QStringLiteral("%1 期").arg(history.conflictCount));
+    QCOMPARE(summary.rejectedCount, QStringLiteral("%1 行").arg(history.rejectedCount));
+    QVERIFY(m_boxes->requests.empty());
+
+    if (!import) {
+        // Nothing stored and the window as it was: the range, the fields, LastPeriodNo.
+        QVERIFY(readStoredDraws(dbPath()) == history.stored);
+        QVERIFY(m_main->Table1.hasRange());
+        QCOMPARE(m_main->LabeledEdit1->text(), QStringLiteral("05001"));
+        QCOMPARE(m_main->LabeledEdit2->text(), QStringLiteral("05010"));
+        QCOMPARE(LastPeriodNo, HistoryFile::period(2995).toInt());
+        return;
+    }
+    // The new draws added, every stored draw (conflicting ones included) as it was.
+    QVERIFY(readStoredDraws(dbPath()) == history.afterImport);
+    // As at the first showing: the whole table from its first draw, no range.
+    const DrawGridModel *model = m_main->DataSource1;
+    QCOMPARE(model->rowCount(), int(history.afterImport.size()));
+    QVERIFY(!m_main->Table1.hasRange());
+    QCOMPARE(m_main->RxDBGrid1->currentIndex().row(), 0);
+    QCOMPARE(m_main->RxDBGrid1->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(m_main->Table1.fieldText("BH"), std::string("03001"));
+    QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("03001"));
+    QCOMPARE(m_main->LabeledEdit1->text(), QStringLiteral("03001"));
+    QCOMPARE(m_main->LabeledEdit2->text(), QStringLiteral("22150"));
+    QCOMPARE(LastPeriodNo, 22150);
+}
+
+void TestHistoryImport::paste_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("newCount");
+    QTest::addColumn<QString>("conflictCount");
+    QTest::addColumn<QString>("rejectedCount");
+    QTest::addColumn<QStringList>("storedAfter");
+
+    const QString lines = "07001 01 02 03 04 05 06 07\n"        // stored, same balls
+                          "07002 01 02 03 04 05 06 16\n"        // stored with other balls
+                          "07004\t09\t08\t07\t06\t05\t04\t03\n" // new
+                          "07003,11,12,13,14,15,16,01\n"        // new
+                          "07005 01 02 03 04 05 34 01\n";       // red out of range
+    QTest::newRow("draws") << lines << "2 期"
+                           << "1 期"
+                           << "1 行" << QStringList{"07001", "07002", "07003", "07004"};
+    QTest::newRow("no draws") << "祝君中大奖" << QString() << QString() << QString()
+                              << QStringList{"07001", "07002"};
+    QTest::newRow("empty clipboard")
+        << QString() << QString() << QString() << QString() << QStringList{"07001", "07002"};
+}
+
+void TestHistoryImport::paste()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, newCount);
+    QFETCH(QString, conflictCount);
+    QFETCH(QString, rejectedCount);
+    QFETCH(QStringList, storedAfter);
+    const std::vector<DrawRecord> stored = {
+        record("07001", {"1", "2", "3", "4", "5", "6", "7"}),
+        record("07002", {"01", "02", "03", "04", "05", "06", "07"})};
+    reopenWith(stored);
+    QGuiApplication::clipboard()->setText(clipboard);
+
+    SummaryAnswer summary(true);
+    QTest::keyClick(m_main->RxDBGrid1, Qt::Key_V, Qt::ControlModifier);
+
+    QStringList keys;
+    for (const DrawRecord &draw : readStoredDraws(dbPath()))
+        keys << QString::fromStdString(draw.bh);
+    QCOMPARE(keys, storedAfter);
+    QVERIFY(readStoredDraws(dbPath()).front() == stored.front());
+    QCOMPARE(summary.shown(), !newCount.isEmpty());
+    if (newCount.isEmpty()) {
+        QCOMPARE(m_boxes->requests.size(), std::size_t(1));
+        QCOMPARE(m_boxes->requests.front().icon, QMessageBox::Information);
+        QVERIFY(messages().front().contains("剪贴板中没有开奖数据"));
+        return;
+    }
+    QCOMPARE(summary.newCount, newCount);
+    QCOMPARE(summary.conflictCount, conflictCount);
+    QCOMPARE(summary.rejectedCount, rejectedCount);
+    QVERIFY(m_boxes->requests.empty());
+    QCOMPARE(m_main->DataSource1->rowCount(), storedAfter.size());
+    QCOMPARE(m_main->LabeledEdit2->text(), storedAfter.back());
+    QCOMPARE(LastPeriodNo, storedAfter.back().toInt());
+}
+
+// The paste shortcut is the grid's alone: a period field keeps its own Ctrl+V.
+void TestHistoryImport::ctrlVInAFieldPastesText()
+{
+    QGuiApplication::clipboard()->setText("07001 01 02 03 04 05 06 07");
+    showActive();
+    m_main->LabeledEdit1->clear();
+    m_main->LabeledEdit1->setFocus();
+    SummaryAnswer summary(false);
+    QTest::keyClick(m_main->LabeledEdit1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(m_main->LabeledEdit1->text(), QStringLiteral("07001"));
+    QVERIFY(!summary.shown());
+    QVERIFY(readStoredDraws(dbPath()).empty());
+}
+
+void TestHistoryImport::drop_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<bool>("imported");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("one file") << QStringList{"draws.csv"} << QString() << true << true << QString();
+    QTest::newRow("two files") << QStringList{"draws.csv", "more.csv"} << QString() << true << false
+                               << "一次只能导入一个文件";
+    QTest::newRow("text") << QStringList() << "07003 01 02 03 04 05 06 07" << false << false
+                          << QString();
+    QTest::newRow("web address") << QStringList{"https://example.org/draws.csv"} << QString()
+                                 << false << false << QString();
+}
+
+void TestHistoryImport::drop()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    QFETCH(bool, imported);
+    QFETCH(QString, message);
+    reopenWith({record("07001", {"01", "02", "03", "04", "05", "06", "07"})});
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &name : files) {
+        urls << (name.startsWith("https:")
+                     ? QUrl(name)
+                     : QUrl::fromLocalFile(writeFile(name, "07002,01,02,03,04,05,06,08\r\n")));
+    }
+    if (!urls.isEmpty())
+        data.setUrls(urls);
+    if (!text.isEmpty())
+        data.setText(text);
+
+    QWidget *viewport = m_main->RxDBGrid1->viewport();
+    const QPoint point = gridPoint();
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+    if (!accepted)
+        return;
+    QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QVERIFY(move.isAccepted());
+
+    SummaryAnswer summary(true);
+    QDropEvent drop(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    QVERIFY(drop.isAccepted());
+    // The import runs once the drop has been acknowledged.
+    QVERIFY(!summary.shown());
+    if (imported) {
+        QTRY_VERIFY(summary.shown());
+        QCOMPARE(summary.newCount, QStringLiteral("1 期"));
+        QCOMPARE(readStoredDraws(dbPath()).size(), std::size_t(2));
+        QCOMPARE(m_main->LabeledEdit2->text(), QStringLiteral("07002"));
+        return;
+    }
+    QTRY_COMPARE(m_boxes->requests.size(), std::size_t(1));
+    QVERIFY(messages().front().contains(message));
+    QVERIFY(!summary.shown());
+    QCOMPARE(readStoredDraws(dbPath()).size(), std::size_t(1));
+}
+
+// A draw the table refused is still pending: the import says so and stores nothing until the
+// user drops the draw with Esc.
+void TestHistoryImport::pendingDrawBlocksImport()
+{
+    reopenWith({record("07001", {"01", "02", "03", "04", "05", "06", "07"})});
+    DrawTable &table = m_main->Table1;
+    table.insert();
+    table.setFieldText("BH", "07001");
+    QVERIFY_THROWS_EXCEPTION(std::exception, table.post());
+    const QString path = writeFile("draws.txt", "07002 01 02 03 04 05 06 08\n");
+
+    FileDialogAnswer files(path);
+    {
+        SummaryAnswer summary(true);
+        QTest::keyClick(m_main->RxDBGrid1, Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(!summary.shown());
+    }
+    QVERIFY(files.requests.empty());
+    QCOMPARE(m_boxes->errorBoxes().size(), std::size_t(1));
+    QVERIFY(m_boxes->errorBoxes().front().text.contains("07001"));
+    QCOMPARE(readStoredDraws(dbPath()).size(), std::size_t(1));
+    QCOMPARE(table.state(), TableState::Inserting);
+
+    QTest::keyClick(m_main->RxDBGrid1, Qt::Key_Escape);
+    SummaryAnswer summary(true);
+    QTest::keyClick(m_main->RxDBGrid1, Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(summary.shown());
+    QCOMPARE(readStoredDraws(dbPath()).size(), std::size_t(2));
+    QCOMPARE(m_boxes->errorBoxes().size(), std::size_t(1));
+}
+
+void TestHistoryImport::unreadableFileIsReported()
+{
+    showActive();
+    FileDialogAnswer files(m_dir->filePath("没有这个文件.txt"));
+    SummaryAnswer summary(true);
+    QTest::keyClick(m_main->RxDBGrid1, Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(!summary.shown());
+    QCOMPARE(m_boxes->errorBoxes().size(), std::size_t(1));
+    const QString text = m_boxes->errorBoxes().front().text;
+    QVERIFY2(text.contains("无法读取文件") && text.contains("没有这个文件.txt"), qPrintable(text));
+    QVERIFY(readStoredDraws(dbPath()).empty());
+}
+
+QTEST_MAIN(TestHistoryImport)
+#include "tst_historyimport.moc"
