@@ -1,0 +1,172 @@
+#include "drawbulkfile.h"
+#include "drawgrid.h"
+#include "drawgridmodel.h"
+#include "flatbutton.h"
+#include "historyfile.h"
+#include "mainwindowfixture.h"
+#include "transferfixture.h"
+
+#include <QLineEdit>
+
+// The grid's "导出开奖数据…": the visible draws in key order as a CSV file, which an import into
+// an empty folder turns back into the same draws.
+class TestHistoryExport : public QObject, public MainWindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init() { setUpFixture(); }
+    void cleanup() { tearDownFixture(); }
+
+    void exportThenImport_data();
+    void exportThenImport();
+    void emptySetIsNotExported();
+    void unwritableFileIsReported();
+
+private:
+    void reopenWith(const std::vector<DrawRecord> &stored);
+    void filter(const QString &start, const QString &end);
+    std::string dbPath() const { return m_dir->filePath("DATA.db").toStdString(); }
+    QStringList exportThroughMenu(const QString &answer);
+};
+
+namespace {
+
+// 03001 to 05100 with two-digit balls, as the add dialog stores them when typed that way.
+std::vector<DrawRecord> sampleDraws()
+{
+    std::vector<DrawRecord> draws;
+    for (int index = 0; index < 400; ++index)
+        draws.push_back(HistoryFile::draw(index));
+    return draws;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TestHistoryExport::reopenWith(const std::vector<DrawRecord> &stored)
+{
+    m_main.reset();
+    appendDraws(dbPath(), stored);
+    m_main = std::make_unique<Tmain>(m_dir->path());
+    showActive();
+    m_main->RxDBGrid1->setFocus();
+}
+
+void TestHistoryExport::filter(const QString &start, const QString &end)
+{
+    m_main->LabeledEdit1->setText(start);
+    m_main->LabeledEdit2->setText(end);
+    QTest::mouseClick(m_main->SpeedButton50, Qt::LeftButton);
+}
+
+QStringList TestHistoryExport::exportThroughMenu(const QString &answer)
+{
+    FileDialogAnswer files(answer);
+    QWidget *viewport = m_main->RxDBGrid1->viewport();
+    chooseFromContextMenu(viewport, viewport->rect().center(), QStringLiteral("导出开奖数据…"));
+    QStringList asked;
+    for (const FileDialogRequest &request : files.requests) {
+        if (request.kind == FileDialogRequest::Kind::Save && request.parent == m_main.get())
+            asked << request.caption;
+    }
+    return asked;
+}
+
+void TestHistoryExport::exportThenImport_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<bool>("pendingDraw");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("savedAs");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+
+    QTest::newRow("whole table") << QString() << QString() << false << "全部.csv"
+                                 << "全部.csv" << 0 << 399;
+    // The grid shows the refused draw's row inside the range; it is not a stored draw.
+    QTest::newRow("range with a pending draw") << "03100"
+                                               << "04050" << true << "范围"
+                                               << "范围.csv" << 99 << 199;
+}
+
+void TestHistoryExport::exportThenImport()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(bool, pendingDraw);
+    QFETCH(QString, fileName);
+    QFETCH(QString, savedAs);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    const std::vector<DrawRecord> stored = sampleDraws();
+    reopenWith(stored);
+    if (!start.isEmpty())
+        filter(start, end);
+    if (pendingDraw) {
+        m_main->Table1.insert();
+        m_main->Table1.setFieldText("BH", "03120");
+        QVERIFY_THROWS_EXCEPTION(std::exception, m_main->Table1.post());
+    }
+    const std::vector<DrawRecord> expected(stored.begin() + first, stored.begin() + last + 1);
+    QCOMPARE(m_main->DataSource1->rowCount(), int(expected.size()) + (pendingDraw ? 1 : 0));
+
+    QTemporaryDir exports;
+    QCOMPARE(exportThroughMenu(exports.filePath(fileName)), QStringList{"导出开奖数据"});
+    const QString path = exports.filePath(savedAs);
+    QVERIFY(fileBytes(path).startsWith("\xEF\xBB\xBF"));
+    QCOMPARE(m_boxes->requests.size(), std::size_t(1));
+    QCOMPARE(m_boxes->requests.front().icon, QMessageBox::Information);
+    QVERIFY(m_boxes->requests.front().text.contains(QString("已把 %1 期").arg(expected.size())));
+    QVERIFY(m_boxes->requests.front().text.contains(savedAs));
+    // Exporting changes nothing in the window.
+    QCOMPARE(m_main->Table1.hasRange(), !start.isEmpty());
+    QCOMPARE(m_main->Table1.state(), pendingDraw ? TableState::Inserting : TableState::Browsing);
+
+    // Read back into a program started in an empty folder.
+    m_main.reset();
+    QTemporaryDir otherFolder;
+    Tmain other(otherFolder.path());
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    other.RxDBGrid1->setFocus();
+    FileDialogAnswer files(path);
+    SummaryAnswer summary(true);
+    QTest::keyClick(other.RxDBGrid1, Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(summary.shown());
+    QCOMPARE(summary.newCount, QString("%1 期").arg(expected.size()));
+    QCOMPARE(summary.rejectedCount, QStringLiteral("0 行"));
+    QVERIFY(readStoredDraws(otherFolder.filePath("DATA.db").toStdString()) == expected);
+}
+
+void TestHistoryExport::emptySetIsNotExported()
+{
+    reopenWith(sampleDraws());
+    filter("04020", "04010");
+    QCOMPARE(m_main->DataSource1->rowCount(), 0);
+    QVERIFY(exportThroughMenu(m_dir->filePath("empty.csv")).isEmpty());
+    QCOMPARE(m_boxes->requests.size(), std::size_t(1));
+    QVERIFY(m_boxes->requests.front().text.contains("没有可以导出的内容"));
+    QVERIFY(!QFileInfo::exists(m_dir->filePath("empty.csv")));
+}
+
+void TestHistoryExport::unwritableFileIsReported()
+{
+    reopenWith(sampleDraws());
+    const QString path = m_dir->filePath("no such folder/draws.csv");
+    exportThroughMenu(path);
+    QCOMPARE(m_boxes->errorBoxes().size(), std::size_t(1));
+    const QString text = m_boxes->errorBoxes().front().text;
+    QVERIFY2(text.contains("无法写入文件") && text.contains("draws.csv"), qPrintable(text));
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+QTEST_MAIN(TestHistoryExport)
+#include "tst_historyexport.moc"
