@@ -20,12 +20,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
-namespace {
-
-const QString ExampleLine = QStringLiteral("07001 10 11 12 13 26 28 11");
-
-} // namespace
-
 HistoryTransfer::HistoryTransfer(Tmain &main)
     : QObject(&main), main_(main), lastFolder_(QDir::homePath())
 {
@@ -96,30 +90,29 @@ void HistoryTransfer::importFile(const QString &path)
 {
     bringTableToRest();
     const QByteArray bytes = readImportFile(path);
-    importText(decodeTextFile(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
+    const std::string text =
+        decodeTextFile(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    importDraws(parseDrawText(text));
 }
 
 void HistoryTransfer::importClipboard()
 {
     bringTableToRest();
-    const QString text = QGuiApplication::clipboard()->text();
-    const std::string utf8 = text.toStdString();
-    const ParsedDraws parsed = parseDrawText(utf8);
+    const ParsedDraws parsed = parseDrawText(QGuiApplication::clipboard()->text().toStdString());
     if (parsed.draws.empty() && parsed.rejected.empty()) {
         inform(QStringLiteral("剪贴板中没有开奖数据。请先复制开奖数据，每行一期：期号和 7 个号码，"
-                              "例如：") +
-               ExampleLine + QStringLiteral("；然后在表格上按 Ctrl+V。"));
+                              "例如：07001 10 11 12 13 26 28 11；然后在表格上按 Ctrl+V。"));
         return;
     }
-    importText(utf8);
+    importDraws(parsed);
 }
 
 // Nothing is stored unless the user chose "导入"; conflicts and rejected lines are left out by
 // the plan, and appendDraws refuses the whole set should a period have been stored meanwhile.
-void HistoryTransfer::importText(const std::string &utf8)
+void HistoryTransfer::importDraws(const ParsedDraws &parsed)
 {
     const std::string dbPath = main_.tablePath();
-    const ImportPlan plan = planImport(parseDrawText(utf8), readStoredDraws(dbPath));
+    const ImportPlan plan = planImport(parsed, readStoredDraws(dbPath));
     ImportSummaryDialog summary(plan, &main_);
     if (summary.exec() != QDialog::Accepted || plan.newDraws.empty())
         return;

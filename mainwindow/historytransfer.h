@@ -10,6 +10,7 @@
 
 class QAction;
 class Tmain;
+struct ParsedDraws;
 
 // Bringing draws into and out of the main window's table, all from the grid: its context menu
 // ("导入开奖数据…", "粘贴开奖数据", "导出开奖数据…"), the same actions' shortcuts while the grid
@@ -36,7 +37,7 @@ public:
 private:
     QAction *addGridAction(const QString &name, const QString &text, const QKeySequence &keys);
     void importFiles(const QStringList &paths);
-    void importText(const std::string &utf8);
+    void importDraws(const ParsedDraws &parsed);
     void bringTableToRest();
     void showWholeTable();
     std::vector<DrawRecord> visibleDraws() const;
