@@ -7,12 +7,12 @@
 #include "drawimport.h"
 #include "drawtable.h"
 #include "importplan.h"
+#include "temporaryfolder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -50,17 +50,6 @@ std::vector<DrawRecord> storedDraws(const std::string &text, int count = StoredD
     return stored;
 }
 
-struct Folder
-{
-    Folder()
-    {
-        char pattern[] = "/tmp/bench_import-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~Folder() { std::system(("rm -rf '" + path + "'").c_str()); }
-    std::string path;
-};
-
 void BM_SplitLines(benchmark::State &state)
 {
     const std::string text = historyText();
@@ -84,8 +73,8 @@ BENCHMARK(BM_CheckFile)->Unit(benchmark::kMicrosecond);
 
 void BM_OnePost(benchmark::State &state)
 {
-    Folder folder;
-    const std::string path = folder.path + "/DATA.db";
+    TemporaryFolder folder("tessalo-bench-import");
+    const std::string path = folder.filePath("DATA.db");
     DrawTable::create(path);
     std::vector<DrawRecord> one = storedDraws(historyText());
     int n = 0;
@@ -100,13 +89,13 @@ BENCHMARK(BM_OnePost)->Unit(benchmark::kMillisecond);
 // state.range(0) of them (none: all 5,000 are new).
 void BM_CheckAndStore(benchmark::State &state)
 {
-    Folder folder;
+    TemporaryFolder folder("tessalo-bench-import");
     const std::string text = historyText();
     const std::vector<DrawRecord> stored = storedDraws(text, static_cast<int>(state.range(0)));
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const std::string path = folder.path + "/DATA" + std::to_string(round++) + ".db";
+        const std::string path = folder.filePath("DATA" + std::to_string(round++) + ".db");
         DrawTable::create(path);
         appendDraws(path, stored);
         state.ResumeTiming();

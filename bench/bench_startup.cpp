@@ -1,15 +1,15 @@
 // Start-up of the whole program, from process start to the main window's first paint, against
 // an empty Qt window of the same size measured in the same iterations. The figure is the ratio
 // (counter "ratio"); the goal at 3,600 draws is 1.3 at most.
-#include "drawtable.h"
+#include "benchtables.h"
+#include "temporaryfolder.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,98 +23,39 @@ extern char **environ;
 
 namespace {
 
-// The period texts of `count` draws in key order. Up to 99,900 they are real periods (year and
+// The key of draw n of count in key order. Up to 99,900 draws they are real periods (year and
 // draw number); beyond that the middle draws get letters, while the first and the last stay
 // numbers, so that the main window's first showing reads them as periods.
-std::vector<std::string> periodTexts(int count)
+std::string periodText(int n, int count)
 {
-    std::vector<std::string> texts;
-    texts.reserve(count);
-    char text[8];
-    if (count <= 99900) {
-        for (int i = 0; i < count; ++i) {
-            std::snprintf(text, sizeof text, "%02d%03d", i / 999, i % 999 + 1);
-            texts.emplace_back(text);
-        }
-        return texts;
-    }
-    static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    for (int i = 0; i < count - 1; ++i) {
-        int rest = i;
-        text[5] = '\0';
-        for (int position = 4; position >= 1; --position) {
-            text[position] = digits[rest % 36];
-            rest /= 36;
-        }
-        text[0] = digits[rest]; // '0'..'8' for fewer than 9 * 36^4 draws
-        texts.emplace_back(text);
-    }
-    texts.emplace_back("99999");
-    return texts;
+    if (count > 99900)
+        return n == count - 1 ? "99999" : keyOf(n);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d%03d", n / 999, n % 999 + 1);
+    return text;
 }
 
-void check(int rc, sqlite3 *db)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-        throw std::runtime_error(sqlite3_errmsg(db));
-}
-
-// A folder holding a DATA.db of `count` draws, made by the program's own create and filled in
-// one transaction.
-std::string folderWithDraws(int count)
-{
-    char pattern[] = "/tmp/tessalo-bench-startup.XXXXXX";
-    if (!mkdtemp(pattern))
-        throw std::runtime_error("cannot make a temporary folder");
-    const std::string folder = pattern;
-    const std::string path = folder + "/DATA.db";
-    DrawTable::create(path);
-
-    sqlite3 *db = nullptr;
-    check(sqlite3_open(path.c_str(), &db), db);
-    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
-    sqlite3_stmt *insert = nullptr;
-    check(sqlite3_prepare_v2(db, "INSERT INTO DATA VALUES (?,?,?,?,?,?,?,?)", -1, &insert, nullptr),
-          db);
-    unsigned seed = 1;
-    for (const std::string &bh : periodTexts(count)) {
-        sqlite3_bind_text(insert, 1, bh.c_str(), -1, SQLITE_TRANSIENT);
-        for (int ball = 0; ball < 7; ++ball) {
-            seed = seed * 1103515245u + 12345u;
-            const int number = int(seed >> 16) % (ball < 6 ? 33 : 16) + 1;
-            char text[4];
-            std::snprintf(text, sizeof text, "%02d", number);
-            sqlite3_bind_text(insert, ball + 2, text, -1, SQLITE_TRANSIENT);
-        }
-        check(sqlite3_step(insert), db);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-    sqlite3_close(db);
-    return folder;
-}
-
-// The folders made for this run, removed at exit.
-struct Folders
-{
-    std::map<int, std::string> byCount;
-    ~Folders()
-    {
-        for (const auto &entry : byCount) {
-            ::unlink((entry.second + "/DATA.db").c_str());
-            ::rmdir(entry.second.c_str());
-        }
-    }
-};
-
+// A folder holding a DATA.db of count draws. The folders made for this run are removed at exit.
 const std::string &folderFor(int count)
 {
-    static Folders folders;
-    auto found = folders.byCount.find(count);
-    if (found == folders.byCount.end())
-        found = folders.byCount.emplace(count, folderWithDraws(count)).first;
-    return found->second;
+    static std::map<int, std::unique_ptr<TemporaryFolder>> folders;
+    auto found = folders.find(count);
+    if (found == folders.end()) {
+        auto folder = std::make_unique<TemporaryFolder>("tessalo-bench-startup");
+        unsigned seed = 1;
+        makeDrawTable(
+            folder->filePath("DATA.db"), count, [count](int n) { return periodText(n, count); },
+            [&seed](int) {
+                DrawBalls balls;
+                for (int ball = 0; ball < 7; ++ball) {
+                    seed = seed * 1103515245u + 12345u;
+                    balls[std::size_t(ball)] = int(seed >> 16) % (ball < 6 ? 33 : 16) + 1;
+                }
+                return balls;
+            });
+        found = folders.emplace(count, std::move(folder)).first;
+    }
+    return found->second->path();
 }
 
 // Runs a probe on the offscreen platform, output discarded; returns its wall time in seconds.

@@ -2,44 +2,26 @@
 // every draw), the statistics scan, applying a range, posting a draw; and the memory a loaded
 // draw takes. Each figure is printed as a ratio to its baseline at the end.
 
+#include "benchtables.h"
 #include "drawtable.h"
+#include "ratioreporter.h"
+#include "temporaryfolder.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <malloc.h>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr int SmallTable = 3600;
 constexpr int LargeTable = 1000000;
-
-// Five-character keys in byte order: the number in base 36 with digits before capital letters.
-std::string keyOf(int number)
-{
-    static const char digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::string key(5, '0');
-    for (int i = 4; i >= 0; --i, number /= 36)
-        key[static_cast<std::size_t>(i)] = digits[number % 36];
-    return key;
-}
-
-std::string twoDigits(int n)
-{
-    char text[4];
-    std::snprintf(text, sizeof text, "%02d", n % 100);
-    return text;
-}
 
 sqlite3 *openRaw(const std::string &path)
 {
@@ -52,17 +34,6 @@ sqlite3 *openRaw(const std::string &path)
 class BenchFiles
 {
 public:
-    BenchFiles()
-    {
-        std::string pattern = (fs::temp_directory_path() / "tessalo-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
-            std::perror("mkdtemp");
-            std::exit(1);
-        }
-        m_folder = pattern;
-    }
-    ~BenchFiles() { fs::remove_all(m_folder); }
-
     // A table of count draws, made once and shared by the benchmarks that only read.
     const std::string &table(int count)
     {
@@ -76,41 +47,30 @@ public:
     // A private copy for a benchmark that writes.
     std::string copy(int count, const std::string &name)
     {
-        const fs::path target = m_folder / (name + std::to_string(count) + ".db");
-        fs::remove(target);
-        fs::copy_file(table(count), target);
+        const std::filesystem::path target =
+            m_folder.filePath(name + std::to_string(count) + ".db");
+        std::filesystem::remove(target);
+        std::filesystem::copy_file(table(count), target);
         return target.string();
     }
 
 private:
+    // Reds and blue drawn independently, so a draw may repeat a red.
     std::string make(const std::string &name, int count)
     {
-        const std::string path = (m_folder / name).string();
-        DrawTable::create(path);
-        sqlite3 *db = openRaw(path);
-        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt *insert = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO DATA VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)", -1,
-                           &insert, nullptr);
+        const std::string path = m_folder.filePath(name);
         std::mt19937 random(count);
-        for (int n = 0; n < count; ++n) {
-            const std::string key = keyOf(n);
-            sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            for (int ball = 0; ball < 7; ++ball) {
-                const int value = ball < 6 ? int(random() % 33) + 1 : int(random() % 16) + 1;
-                const std::string text = twoDigits(value);
-                sqlite3_bind_text(insert, ball + 2, text.c_str(), -1, SQLITE_TRANSIENT);
-            }
-            sqlite3_step(insert);
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        makeDrawTable(path, count, keyOf, [&random](int) {
+            DrawBalls balls;
+            for (int ball = 0; ball < 7; ++ball)
+                balls[std::size_t(ball)] =
+                    ball < 6 ? int(random() % 33) + 1 : int(random() % 16) + 1;
+            return balls;
+        });
         return path;
     }
 
-    fs::path m_folder;
+    TemporaryFolder m_folder;
     std::map<int, std::string> m_tables;
 };
 
@@ -170,19 +130,8 @@ void BM_Scan(benchmark::State &state)
 void BM_Scan_Baseline_GroupBy(benchmark::State &state)
 {
     sqlite3 *db = openRaw(files->table(int(state.range(0))));
-    for (auto _ : state) {
-        int64_t total = 0;
-        for (const char *ball : BallNames) {
-            const std::string sql =
-                std::string("SELECT ") + ball + ", COUNT(*) FROM DATA GROUP BY " + ball;
-            sqlite3_stmt *select = nullptr;
-            sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr);
-            while (sqlite3_step(select) == SQLITE_ROW)
-                total += sqlite3_column_int64(select, 1);
-            sqlite3_finalize(select);
-        }
-        benchmark::DoNotOptimize(total);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(countBallsByGroupBy(db));
     sqlite3_close(db);
 }
 
@@ -308,56 +257,32 @@ BENCHMARK(BM_Post_Baseline_InsertCommit)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadedMemory)->Arg(LargeTable)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table and keeps each run's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter
+void printRatio(const RatioReporter &reporter, const char *what, const std::string &baseline,
+                const std::string &ours)
 {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                m_seconds[run.benchmark_name()] =
-                    run.real_accumulated_time / double(run.iterations);
-                for (const auto &counter : run.counters)
-                    m_counters[run.benchmark_name() + " " + counter.first] = counter.second.value;
-            }
-    }
+    if (const auto ratio = reporter.ratio(baseline, ours))
+        std::printf("%s %-9s %8.2f\n", what, ours.substr(ours.find('/') + 1).c_str(), *ratio);
+}
 
-    void printRatios() const
-    {
-        std::printf("\nRatios (baseline time / table time; above 1 means the table is faster)\n");
-        for (int count : {SmallTable, LargeTable}) {
-            const std::string n = "/" + std::to_string(count);
-            ratio("open      vs SELECT *          ", "BM_Open_Baseline_SelectAll" + n,
-                  "BM_Open" + n);
-            ratio("scan      vs 7x GROUP BY       ", "BM_Scan_Baseline_GroupBy" + n, "BM_Scan" + n);
-            ratio("range     vs COUNT BETWEEN     ", "BM_ApplyRange_Baseline_CountBetween" + n,
-                  "BM_ApplyRange" + n);
-            ratio("post      vs INSERT + commit   ", "BM_Post_Baseline_InsertCommit" + n,
-                  "BM_Post" + n);
-        }
-        const auto memory = m_counters.find("BM_LoadedMemory/1000000/iterations:1 bytes_per_draw");
-        if (memory != m_counters.end())
-            std::printf(
-                "memory of the loaded table at %d draws: %.1f bytes per draw (target <= 48)\n",
-                LargeTable, memory->second);
+void printRatios(const RatioReporter &reporter)
+{
+    std::printf("\nRatios (baseline time / table time; above 1 means the table is faster)\n");
+    for (int count : {SmallTable, LargeTable}) {
+        const std::string n = "/" + std::to_string(count);
+        printRatio(reporter, "open      vs SELECT *          ", "BM_Open_Baseline_SelectAll" + n,
+                   "BM_Open" + n);
+        printRatio(reporter, "scan      vs 7x GROUP BY       ", "BM_Scan_Baseline_GroupBy" + n,
+                   "BM_Scan" + n);
+        printRatio(reporter, "range     vs COUNT BETWEEN     ",
+                   "BM_ApplyRange_Baseline_CountBetween" + n, "BM_ApplyRange" + n);
+        printRatio(reporter, "post      vs INSERT + commit   ", "BM_Post_Baseline_InsertCommit" + n,
+                   "BM_Post" + n);
     }
-
-private:
-    void ratio(const char *what, const std::string &baseline, const std::string &ours) const
-    {
-        const auto b = m_seconds.find(baseline);
-        const auto o = m_seconds.find(ours);
-        if (b == m_seconds.end() || o == m_seconds.end() || o->second <= 0)
-            return;
-        std::printf("%s %-9s %8.2f\n", what, ours.substr(ours.find('/') + 1).c_str(),
-                    b->second / o->second);
-    }
-
-    std::map<std::string, double> m_seconds;
-    std::map<std::string, double> m_counters;
-};
+    if (const auto memory =
+            reporter.counter("BM_LoadedMemory/1000000/iterations:1", "bytes_per_draw"))
+        std::printf("memory of the loaded table at %d draws: %.1f bytes per draw (target <= 48)\n",
+                    LargeTable, *memory);
+}
 
 } // namespace
 
@@ -370,7 +295,7 @@ int main(int argc, char **argv)
     files = &benchFiles;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    printRatios(reporter);
     benchmark::Shutdown();
     files = nullptr;
     return 0;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Prints the usual table and keeps each run's time per iteration and its counters, by the run's
+// name ("BM_Open/3600"), so that a program can print its figures as ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations <= 0)
+                continue;
+            m_seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+            for (const auto &counter : run.counters)
+                m_counters[run.benchmark_name() + " " + counter.first] = counter.second.value;
+        }
+    }
+
+    // The baseline's time over ours: above 1 means ours is faster. None when either did not run.
+    std::optional<double> ratio(const std::string &baseline, const std::string &ours) const
+    {
+        const auto b = m_seconds.find(baseline);
+        const auto o = m_seconds.find(ours);
+        if (b == m_seconds.end() || o == m_seconds.end() || o->second <= 0)
+            return std::nullopt;
+        return b->second / o->second;
+    }
+
+    std::optional<double> counter(const std::string &run, const std::string &name) const
+    {
+        const auto found = m_counters.find(run + " " + name);
+        if (found == m_counters.end())
+            return std::nullopt;
+        return found->second;
+    }
+
+private:
+    std::map<std::string, double> m_seconds;
+    std::map<std::string, double> m_counters;
+};
