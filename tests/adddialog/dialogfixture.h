@@ -4,11 +4,9 @@
 #include "drawtable.h"
 #include "messagebox.h"
 
-#include "../store/tablefixture.h"
+#include "tablefixture.h"
+#include "typing.h"
 
-#include <QApplication>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 
@@ -23,44 +21,6 @@ inline const QString emptyFieldText = QStringLiteral("输入数据有错误,请�
 inline DrawRecord draw(const std::string &bh, const std::array<std::string, 7> &balls)
 {
     return DrawRecord{bh, balls};
-}
-
-inline QWidget *focused()
-{
-    return QApplication::focusWidget();
-}
-
-// Types text into whatever has the keyboard focus, one key at a time. Characters outside ASCII
-// come as key events carrying their text, as an input method without composition sends them.
-inline void type(const QString &text)
-{
-    for (const QChar ch : text) {
-        QWidget *target = focused();
-        QVERIFY(target);
-        if (ch.unicode() < 0x80) {
-            QTest::keyClick(target, static_cast<char>(ch.unicode()));
-            continue;
-        }
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(target, &press);
-        QApplication::sendEvent(target, &release);
-    }
-}
-
-// An input method's commit of a whole text at once.
-inline void commit(const QString &text)
-{
-    QVERIFY(focused());
-    QInputMethodEvent event;
-    event.setCommitString(text);
-    QApplication::sendEvent(focused(), &event);
-}
-
-inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QVERIFY(focused());
-    QTest::keyClick(focused(), key, modifiers);
 }
 
 class DialogFixture

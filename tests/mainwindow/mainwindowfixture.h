@@ -2,9 +2,10 @@
 
 #include "boxrecorder.h"
 #include "mainp.h"
+#include "typing.h"
 
 #include <QApplication>
-#include <QKeyEvent>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,22 +46,14 @@ protected:
         return m_main->findChild<T *>(name);
     }
 
-    // Types into the focused control one key at a time; characters outside ASCII come as key
-    // events carrying their text, as an input method without composition sends them.
-    static void type(const QString &text)
+    // The message box up on the screen, if any.
+    static QMessageBox *shownMessageBox()
     {
-        for (const QChar ch : text) {
-            QWidget *target = QApplication::focusWidget();
-            QVERIFY(target);
-            if (ch.unicode() < 0x80) {
-                QTest::keyClick(target, static_cast<char>(ch.unicode()));
-                continue;
-            }
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(target, &press);
-            QApplication::sendEvent(target, &release);
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+                return box;
         }
+        return nullptr;
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;

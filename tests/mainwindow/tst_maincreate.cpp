@@ -3,7 +3,7 @@
 #include "drawgridmodel.h"
 #include "mainp.h"
 
-#include "../store/tablefixture.h"
+#include "tablefixture.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 #include "drawgridmodel.h"
 #include "flatbutton.h"
 
-#include "../store/tablefixture.h"
+#include "tablefixture.h"
 
 #include <QDate>
 #include <QLineEdit>

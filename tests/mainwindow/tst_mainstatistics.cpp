@@ -8,7 +8,7 @@
 #include "drawgrid.h"
 #include "flatbutton.h"
 
-#include "../store/tablefixture.h"
+#include "tablefixture.h"
 
 #include <QLineEdit>
 #include <QLocale>

@@ -43,15 +43,6 @@ QStringList texts(const QListWidget *list)
     return lines;
 }
 
-QMessageBox *shownMessageBox()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
-            return box;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TestMainTickets : public QObject, private MainWindowFixture

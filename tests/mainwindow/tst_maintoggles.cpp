@@ -22,15 +22,6 @@ const QStringList FarewellLines = {
     QStringLiteral("Email: " TESSALO_AUTHOR_EMAIL),
 };
 
-QMessageBox *shownMessageBox()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
-            return box;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TestMainToggles : public QObject, private MainWindowFixture

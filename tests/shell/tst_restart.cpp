@@ -6,6 +6,7 @@
 #include "drawgrid.h"
 #include "drawgridmodel.h"
 #include "mainp.h"
+#include "typing.h"
 
 #include <QApplication>
 #include <QDate>
@@ -28,13 +29,6 @@ QStringList ballsOf(int k)
         balls << twoDigits((k * 7 + i * 5) % 33 + 1);
     balls << twoDigits(k % 16 + 1);
     return balls;
-}
-
-void pressEnter()
-{
-    QWidget *target = QApplication::focusWidget();
-    QVERIFY(target);
-    QTest::keyClick(target, Qt::Key_Return);
 }
 
 } // namespace
@@ -72,10 +66,10 @@ void TestRestart::typedDrawsAreThereAfterARestart()
         for (int k = 1; k <= 10; ++k) {
             QCOMPARE(QApplication::focusWidget(), dialog.LabeledEdit1);
             QCOMPARE(dialog.LabeledEdit1->selectedText(), periods[k - 1]);
-            pressEnter();
+            press(Qt::Key_Return);
             for (const QString &ball : ballsOf(k)) {
                 QTest::keyClicks(QApplication::focusWidget(), ball);
-                pressEnter();
+                press(Qt::Key_Return);
             }
         }
         QVERIFY(boxes.errorBoxes().empty());
