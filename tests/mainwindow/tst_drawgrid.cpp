@@ -4,6 +4,7 @@
 #include "drawtable.h"
 #include "flatbutton.h"
 #include "storeerror.h"
+#include "tablefixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -154,11 +155,7 @@ void TestDrawGrid::modelFollowsTableChanges()
     QCOMPARE(columnTexts(model, 0).first(), QStringLiteral("07000"));
     QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("33"));
 
-    table_->setRangeStart();
-    table_->setFieldText("BH", "07002");
-    table_->setRangeEnd();
-    table_->setFieldText("BH", "07004");
-    table_->applyRange();
+    applyRange(*table_, "07002", "07004");
     QCOMPARE(columnTexts(model, 0), QStringList({"07002", "07003", "07004"}));
 
     table_->next();
@@ -396,11 +393,7 @@ void TestDrawGrid::ctrlDeleteOnEmptySetDoesNothing()
 {
     makeWindow();
     BoxRecorder boxes;
-    table_->setRangeStart();
-    table_->setFieldText("BH", "08001");
-    table_->setRangeEnd();
-    table_->setFieldText("BH", "08100");
-    table_->applyRange();
+    applyRange(*table_, "08001", "08100");
     QCOMPARE(grid_->model()->rowCount(), 0);
     QTest::keyClick(grid_, Qt::Key_Delete, Qt::ControlModifier);
     QVERIFY(boxes.requests.empty());

@@ -4,6 +4,35 @@
 
 #include <QtTest>
 
+#include <functional>
+
+namespace {
+
+using NamedOperation = std::pair<const char *, std::function<void()>>;
+
+// The operations that bring the table to rest before they act.
+std::vector<NamedOperation> restingOperations(DrawTable &table)
+{
+    std::vector<NamedOperation> operations;
+    const std::pair<const char *, void (DrawTable::*)()> plain[] = {
+        {"first", &DrawTable::first},
+        {"next", &DrawTable::next},
+        {"last", &DrawTable::last},
+        {"insert", &DrawTable::insert},
+        {"post", &DrawTable::post},
+        {"setRangeStart", &DrawTable::setRangeStart},
+        {"setRangeEnd", &DrawTable::setRangeEnd},
+        {"applyRange", &DrawTable::applyRange},
+        {"cancelRange", &DrawTable::cancelRange},
+    };
+    for (const auto &[name, member] : plain)
+        operations.emplace_back(name, [&table, member = member] { (table.*member)(); });
+    operations.emplace_back("moveToGridRow", [&table] { table.moveToGridRow(0); });
+    return operations;
+}
+
+} // namespace
+
 // Cursor, field, insertion and deletion semantics of the draw table on a real file.
 class TestDrawTable : public QObject
 {
@@ -271,68 +300,15 @@ void TestDrawTable::duplicateStaysPendingUntilCancel()
     table.setFieldText("BH", "07001");
     table.setFieldText("H1", "33");
 
-    QString message;
-    try {
-        table.post();
-    } catch (const StoreError &error) {
-        message = QString::fromUtf8(error.what());
-    }
+    const QString message = failureOf([&] { table.post(); });
     QVERIFY2(message.contains("07001") && message.contains("已经存在") && message.contains("Esc"),
              qPrintable(message));
     QCOMPARE(table.state(), TableState::Inserting);
     QCOMPARE(table.fieldText("H1"), std::string("33"));
 
     // Every operation that rests first tries the pending record again and fails the same way.
-    const std::vector<std::pair<const char *, std::function<void()>>> resting = {
-        {"first",
-         [&] {
-             table.first();
-         }},
-        {"next",
-         [&] {
-             table.next();
-         }},
-        {"last",
-         [&] {
-             table.last();
-         }},
-        {"insert",
-         [&] {
-             table.insert();
-         }},
-        {"post",
-         [&] {
-             table.post();
-         }},
-        {"setRangeStart",
-         [&] {
-             table.setRangeStart();
-         }},
-        {"setRangeEnd",
-         [&] {
-             table.setRangeEnd();
-         }},
-        {"applyRange",
-         [&] {
-             table.applyRange();
-         }},
-        {"cancelRange",
-         [&] {
-             table.cancelRange();
-         }},
-        {"moveToGridRow",
-         [&] {
-             table.moveToGridRow(0);
-         }},
-    };
-    for (const auto &operation : resting) {
-        QString again;
-        try {
-            operation.second();
-        } catch (const StoreError &error) {
-            again = QString::fromUtf8(error.what());
-        }
-        QVERIFY2(again == message, operation.first);
+    for (const auto &[name, operation] : restingOperations(table)) {
+        QVERIFY2(failureOf(operation) == message, name);
         QCOMPARE(table.state(), TableState::Inserting);
     }
     QCOMPARE(table.recordCount(), 3);
@@ -452,81 +428,15 @@ void TestDrawTable::closedTableRefusesEveryOperation()
     DrawTable table;
     QVERIFY(!table.isOpen());
     QCOMPARE(table.state(), TableState::Closed);
-    const std::vector<std::pair<const char *, std::function<void()>>> operations = {
-        {"fieldText",
-         [&] {
-             table.fieldText("BH");
-         }},
-        {"fieldInteger",
-         [&] {
-             table.fieldInteger("BH");
-         }},
-        {"setFieldText",
-         [&] {
-             table.setFieldText("BH", "07001");
-         }},
-        {"first",
-         [&] {
-             table.first();
-         }},
-        {"next",
-         [&] {
-             table.next();
-         }},
-        {"last",
-         [&] {
-             table.last();
-         }},
-        {"eof",
-         [&] {
-             table.eof();
-         }},
-        {"insert",
-         [&] {
-             table.insert();
-         }},
-        {"post",
-         [&] {
-             table.post();
-         }},
-        {"deleteCurrent",
-         [&] {
-             table.deleteCurrent();
-         }},
-        {"recordCount",
-         [&] {
-             table.recordCount();
-         }},
-        {"setRangeStart",
-         [&] {
-             table.setRangeStart();
-         }},
-        {"setRangeEnd",
-         [&] {
-             table.setRangeEnd();
-         }},
-        {"applyRange",
-         [&] {
-             table.applyRange();
-         }},
-        {"cancelRange",
-         [&] {
-             table.cancelRange();
-         }},
-        {"moveToGridRow",
-         [&] {
-             table.moveToGridRow(0);
-         }},
-    };
-    for (const auto &operation : operations) {
-        QString message;
-        try {
-            operation.second();
-        } catch (const StoreError &error) {
-            message = QString::fromUtf8(error.what());
-        }
-        QVERIFY2(message.contains("数据表没有打开"), operation.first);
-    }
+    std::vector<NamedOperation> operations = restingOperations(table);
+    operations.emplace_back("fieldText", [&] { table.fieldText("BH"); });
+    operations.emplace_back("fieldInteger", [&] { table.fieldInteger("BH"); });
+    operations.emplace_back("setFieldText", [&] { table.setFieldText("BH", "07001"); });
+    operations.emplace_back("eof", [&] { table.eof(); });
+    operations.emplace_back("deleteCurrent", [&] { table.deleteCurrent(); });
+    operations.emplace_back("recordCount", [&] { table.recordCount(); });
+    for (const auto &[name, operation] : operations)
+        QVERIFY2(failureOf(operation).contains("数据表没有打开"), name);
     // What the grid asks of a closed table is answered, not thrown.
     QCOMPARE(table.gridRowCount(), 0);
     QCOMPARE(table.gridText(0, 0), std::string());

@@ -143,13 +143,6 @@ void TestDrawTableGrid::notificationsFollowEveryOperation()
         table.setFieldText("BH", bh);
         table.setFieldText("H1", "1");
     };
-    const auto applyBounds = [&](const char *lower, const char *upper) {
-        table.setRangeStart();
-        table.setFieldText("BH", lower);
-        table.setRangeEnd();
-        table.setFieldText("BH", upper);
-        table.applyRange();
-    };
     const std::vector<std::pair<const char *, std::function<void()>>> steps = {
         {"open",
          [&] {
@@ -193,11 +186,11 @@ void TestDrawTableGrid::notificationsFollowEveryOperation()
          }},
         {"range",
          [&] {
-             applyBounds("07010", "07020");
+             applyRange(table, "07010", "07020");
          }},
         {"same range",
          [&] {
-             table.next(), applyBounds("07010", "07020");
+             table.next(), applyRange(table, "07010", "07020");
          }},
         {"insert in range",
          [&] {
@@ -225,7 +218,7 @@ void TestDrawTableGrid::notificationsFollowEveryOperation()
          }},
         {"empty range",
          [&] {
-             applyBounds("09", "10");
+             applyRange(table, "09", "10");
          }},
         {"insert into empty set",
          [&] {

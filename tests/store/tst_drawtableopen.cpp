@@ -44,16 +44,6 @@ void runSql(const std::string &path, const char *sql)
     QVERIFY2(rc == SQLITE_OK, qPrintable(message));
 }
 
-QString messageOf(const std::function<void()> &operation)
-{
-    try {
-        operation();
-    } catch (const StoreError &error) {
-        return QString::fromUtf8(error.what());
-    }
-    return QString();
-}
-
 bool exists(const std::string &path)
 {
     return QFile::exists(QString::fromStdString(path));
@@ -96,7 +86,7 @@ void TestDrawTableOpen::createRefusesAnythingAtThePath()
     QFETCH(QByteArray, content);
     TableFixture fixture;
     fixture.writeBytes(content);
-    const QString message = messageOf([&] { DrawTable::create(fixture.path()); });
+    const QString message = failureOf([&] { DrawTable::create(fixture.path()); });
     QVERIFY2(message.contains(QString::fromStdString(fixture.path())), qPrintable(message));
     QCOMPARE(fixture.fileBytes(), content);
 
@@ -112,7 +102,7 @@ void TestDrawTableOpen::createInAMissingFolderFails()
 {
     TableFixture fixture;
     const std::string path = fixture.filePath("missing/DATA.db").toStdString();
-    const QString message = messageOf([&] { DrawTable::create(path); });
+    const QString message = failureOf([&] { DrawTable::create(path); });
     QVERIFY2(message.contains("missing/DATA.db") && message.contains("不能新建"),
              qPrintable(message));
     QVERIFY(!exists(path));
@@ -122,7 +112,7 @@ void TestDrawTableOpen::openMissingFileFails()
 {
     TableFixture fixture;
     DrawTable table;
-    const QString message = messageOf([&] { table.open(fixture.path()); });
+    const QString message = failureOf([&] { table.open(fixture.path()); });
     QVERIFY2(message.contains("找不到") && message.contains(QString::fromStdString(fixture.path())),
              qPrintable(message));
     QVERIFY(!table.isOpen());
@@ -186,12 +176,12 @@ void TestDrawTableOpen::openRefusesAndLeavesTheFileAlone()
     const QByteArray before = fixture.fileBytes();
 
     DrawTable table;
-    const QString message = messageOf([&] { table.open(fixture.path()); });
+    const QString message = failureOf([&] { table.open(fixture.path()); });
     QVERIFY2(!message.isEmpty(), "the file was accepted");
     QVERIFY2(message.contains(says) && message.contains(QString::fromStdString(fixture.path())),
              qPrintable(message));
     QVERIFY(!table.isOpen());
-    QVERIFY(!messageOf([&] { table.first(); }).isEmpty());
+    QVERIFY(!failureOf([&] { table.first(); }).isEmpty());
     QCOMPARE(fixture.fileBytes(), before);
     QVERIFY(!exists(fixture.path() + "-journal"));
 }
@@ -208,7 +198,7 @@ void TestDrawTableOpen::damagedFileIsRefusedAndLeftAlone()
     fixture.writeBytes(bytes);
 
     DrawTable table;
-    const QString message = messageOf([&] { table.open(fixture.path()); });
+    const QString message = failureOf([&] { table.open(fixture.path()); });
     QVERIFY2(message.contains("损坏") && message.contains(QString::fromStdString(fixture.path())),
              qPrintable(message));
     QVERIFY(!table.isOpen());
@@ -225,7 +215,7 @@ void TestDrawTableOpen::lockedFileIsRefusedAndLeftAlone()
     sqlite3_open_v2(fixture.path().c_str(), &other, SQLITE_OPEN_READWRITE, nullptr);
     QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     DrawTable table;
-    const QString message = messageOf([&] { table.open(fixture.path()); });
+    const QString message = failureOf([&] { table.open(fixture.path()); });
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
@@ -246,7 +236,7 @@ void TestDrawTableOpen::unreadableFileIsRefused()
     const QByteArray before = fixture.fileBytes();
     QFile::setPermissions(QString::fromStdString(fixture.path()), QFileDevice::WriteOwner);
     DrawTable table;
-    const QString message = messageOf([&] { table.open(fixture.path()); });
+    const QString message = failureOf([&] { table.open(fixture.path()); });
     QFile::setPermissions(QString::fromStdString(fixture.path()),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QVERIFY2(message.contains(QString::fromStdString(fixture.path())), qPrintable(message));
@@ -261,11 +251,7 @@ void TestDrawTableOpen::openAndBrowseLeaveAValidFileAlone()
     {
         DrawTable table;
         table.open(fixture.path());
-        table.setRangeStart();
-        table.setFieldText("BH", "07005");
-        table.setRangeEnd();
-        table.setFieldText("BH", "07010");
-        table.applyRange();
+        applyRange(table, "07005", "07010");
         while (!table.eof())
             table.next();
         table.cancelRange();

@@ -25,15 +25,6 @@ private slots:
     void emptyBoundsWithAnEmptyPeriodStored();
 
 private:
-    void applyBounds(const std::string &lower, const std::string &upper)
-    {
-        m_table->setRangeStart();
-        m_table->setFieldText("BH", lower);
-        m_table->setRangeEnd();
-        m_table->setFieldText("BH", upper);
-        m_table->applyRange();
-    }
-
     std::unique_ptr<TableFixture> m_fixture;
     std::unique_ptr<DrawTable> m_table;
 };
@@ -86,7 +77,7 @@ void TestDrawTableRange::applyRestricts()
     QFETCH(QString, last);
     QFETCH(int, count);
     m_table->last();
-    applyBounds(lower.toStdString(), upper.toStdString());
+    applyRange(*m_table, lower.toStdString(), upper.toStdString());
     QVERIFY(m_table->hasRange());
     QCOMPARE(m_table->state(), TableState::Browsing);
     QCOMPARE(m_table->recordCount(), count);
@@ -99,26 +90,26 @@ void TestDrawTableRange::applyRestricts()
 
 void TestDrawTableRange::applyingTheSameBoundsKeepsTheCurrentDraw()
 {
-    applyBounds("07010", "07020");
+    applyRange(*m_table, "07010", "07020");
     m_table->next();
     m_table->next();
-    applyBounds("07010", "07020");
+    applyRange(*m_table, "07010", "07020");
     QCOMPARE(m_table->fieldText("BH"), std::string("07012"));
     QCOMPARE(m_table->recordCount(), 11);
 }
 
 void TestDrawTableRange::applyingOtherBoundsMovesToTheFirst()
 {
-    applyBounds("07010", "07020");
+    applyRange(*m_table, "07010", "07020");
     m_table->next();
-    applyBounds("07010", "07021");
+    applyRange(*m_table, "07010", "07021");
     QCOMPARE(m_table->fieldText("BH"), std::string("07010"));
     QCOMPARE(m_table->recordCount(), 12);
 }
 
 void TestDrawTableRange::cancelKeepsTheCurrentDrawAndAllowsTheSameRangeAgain()
 {
-    applyBounds("07010", "07020");
+    applyRange(*m_table, "07010", "07020");
     m_table->next();
     m_table->cancelRange();
     QVERIFY(!m_table->hasRange());
@@ -128,12 +119,12 @@ void TestDrawTableRange::cancelKeepsTheCurrentDrawAndAllowsTheSameRangeAgain()
     QCOMPARE(m_table->fieldText("BH"), std::string("07012"));
 
     // Nothing is in force any more, so the same bounds restrict again.
-    applyBounds("07010", "07020");
+    applyRange(*m_table, "07010", "07020");
     QCOMPARE(m_table->recordCount(), 11);
     QCOMPARE(m_table->fieldText("BH"), std::string("07010"));
 
     // Cancel from an empty set: every draw comes back, the first one current.
-    applyBounds("07020", "07010");
+    applyRange(*m_table, "07020", "07010");
     m_table->cancelRange();
     QCOMPARE(m_table->recordCount(), 33);
     QCOMPARE(m_table->fieldText("BH"), std::string("07001"));
@@ -168,7 +159,7 @@ void TestDrawTableRange::setRangeStartCommitsNothingElse()
 
 void TestDrawTableRange::postInsideRangeShowsTheDraw()
 {
-    applyBounds("07", "08");
+    applyRange(*m_table, "07", "08");
     m_table->insert();
     m_table->setFieldText("BH", "07100");
     m_table->post();
@@ -197,7 +188,7 @@ void TestDrawTableRange::postOutsideRangeKeepsRangeAndReadsThePostedDraw()
 {
     QFETCH(QString, period);
     QFETCH(QString, afterNext);
-    applyBounds("07010", "07020");
+    applyRange(*m_table, "07010", "07020");
     m_table->insert();
     m_table->setFieldText("BH", period.toStdString());
     m_table->setFieldText("H1", "1");
@@ -216,7 +207,7 @@ void TestDrawTableRange::postOutsideRangeKeepsRangeAndReadsThePostedDraw()
 
     m_table->cancelRange();
     QCOMPARE(m_table->recordCount(), 34);
-    applyBounds("07010", "07020");
+    applyRange(*m_table, "07010", "07020");
     m_table->insert();
     m_table->setFieldText("BH", period.toStdString());
     QVERIFY_THROWS_EXCEPTION(StoreError, m_table->post()); // it is stored
@@ -231,10 +222,10 @@ void TestDrawTableRange::emptyBoundsWithAnEmptyPeriodStored()
     m_table->post();
     QCOMPARE(m_table->fieldText("BH"), std::string());
     QCOMPARE(m_table->fieldText("H1"), std::string("3"));
-    applyBounds("", "");
+    applyRange(*m_table, "", "");
     QCOMPARE(m_table->recordCount(), 1);
     QCOMPARE(m_table->fieldText("H1"), std::string("3"));
-    applyBounds("", "07002");
+    applyRange(*m_table, "", "07002");
     QCOMPARE(m_table->recordCount(), 3);
 }
 

@@ -2,6 +2,7 @@
 
 #include "drawrecord.h"
 #include "drawtable.h"
+#include "storeerror.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,27 @@ inline std::vector<DrawRecord> joined(std::vector<DrawRecord> a, const std::vect
 {
     a.insert(a.end(), b.begin(), b.end());
     return a;
+}
+
+// The message of the StoreError the operation throws; empty when it throws none.
+inline QString failureOf(const std::function<void()> &operation)
+{
+    try {
+        operation();
+    } catch (const StoreError &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QString();
+}
+
+// Sets the range on BH from lower to upper as the filter button does, and applies it.
+inline void applyRange(DrawTable &table, const std::string &lower, const std::string &upper)
+{
+    table.setRangeStart();
+    table.setFieldText("BH", lower);
+    table.setRangeEnd();
+    table.setFieldText("BH", upper);
+    table.applyRange();
 }
 
 // Every BH of the visible set, walked with first/next.
