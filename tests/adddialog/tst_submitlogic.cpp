@@ -1,50 +1,21 @@
+#include "drawsfixture.h"
 #include "drawtable.h"
 #include "storeerror.h"
 #include "submitlogic.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-// A table in a temporary DATA.db holding draws written as "BH|H1|H2|H3|H4|H5|H6|H7".
-struct DrawsFixture
+// The dialog's eight texts from "BH|H1|H2|H3|H4|H5|H6|H7".
+DrawTexts texts(const QString &draw)
 {
-    QTemporaryDir dir;
-    DrawTable table;
-
-    explicit DrawsFixture(const QStringList &draws)
-    {
-        const std::string path = dir.filePath("DATA.db").toStdString();
-        DrawTable::create(path);
-        table.open(path);
-        for (const QString &draw : draws)
-            QCOMPARE(submitDraw(table, texts(draw)).outcome, SubmitResult::Outcome::Stored);
-        table.first();
-    }
-
-    // The stored draws in key order, in the form above.
-    QStringList stored() const
-    {
-        QStringList draws;
-        for (int row = 0; row < table.gridRowCount(); ++row) {
-            QStringList fields;
-            for (int field = 0; field < FieldCount; ++field)
-                fields << QString::fromStdString(table.gridText(row, field));
-            draws << fields.join('|');
-        }
-        return draws;
-    }
-
-    static DrawTexts texts(const QString &draw)
-    {
-        const QStringList fields = draw.split('|');
-        DrawTexts result;
-        for (int i = 0; i < 8; ++i)
-            result[i] = fields.value(i).toStdString();
-        return result;
-    }
-};
+    const QStringList fields = draw.split('|');
+    DrawTexts result;
+    for (int i = 0; i < 8; ++i)
+        result[i] = fields.value(i).toStdString();
+    return result;
+}
 
 const QStringList Season = {"07001|01|02|03|04|05|06|07", "07002|08|09|10|11|12|13|14",
                             "07153|15|16|17|18|19|20|15"};
@@ -139,7 +110,7 @@ void TestSubmitLogic::stored()
     QFETCH(QString, endPeriod);
 
     DrawsFixture fixture(draws);
-    const SubmitResult result = submitDraw(fixture.table, DrawsFixture::texts(typed));
+    const SubmitResult result = submitDraw(fixture.table, texts(typed));
 
     QCOMPARE(result.outcome, SubmitResult::Outcome::Stored);
     QCOMPARE(fixture.table.state(), TableState::Browsing);
@@ -175,7 +146,7 @@ void TestSubmitLogic::emptyTextIsRejected()
     DrawsFixture fixture(Season);
     fixture.table.last();
 
-    const SubmitResult result = submitDraw(fixture.table, DrawsFixture::texts(typed));
+    const SubmitResult result = submitDraw(fixture.table, texts(typed));
     QCOMPARE(result.outcome, SubmitResult::Outcome::Rejected);
     QVERIFY(!result.conversionFailure);
     QCOMPARE(fixture.table.state(), TableState::Browsing);
@@ -188,13 +159,13 @@ void TestSubmitLogic::emptyTextIsRejected()
 void TestSubmitLogic::duplicatePeriodFailsUntilThePendingDrawIsDropped()
 {
     DrawsFixture fixture(Season);
-    QVERIFY_THROWS_EXCEPTION(
-        StoreError, submitDraw(fixture.table, DrawsFixture::texts("07002|21|22|23|24|25|26|16")));
+    QVERIFY_THROWS_EXCEPTION(StoreError,
+                             submitDraw(fixture.table, texts("07002|21|22|23|24|25|26|16")));
     QCOMPARE(fixture.table.state(), TableState::Inserting);
     QCOMPARE(fixture.table.recordCount(), Season.size());
 
     // While the rejected draw is pending, the next submit fails whatever it holds.
-    const DrawTexts next = DrawsFixture::texts("07154|01|02|03|04|05|06|07");
+    const DrawTexts next = texts("07154|01|02|03|04|05|06|07");
     QVERIFY_THROWS_EXCEPTION(StoreError, submitDraw(fixture.table, next));
     QCOMPARE(fixture.table.recordCount(), Season.size());
 

@@ -1,45 +1,14 @@
 #include "ballstatistics.h"
+#include "drawsfixture.h"
 #include "drawtable.h"
 #include "storeerror.h"
+#include "tablefixture.h"
 
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
 namespace {
-
-// A table in a temporary DATA.db holding draws written as "BH|H1|H2|H3|H4|H5|H6|H7".
-struct DrawsFixture
-{
-    QTemporaryDir dir;
-    DrawTable table;
-
-    explicit DrawsFixture(const QStringList &draws)
-    {
-        const std::string path = dir.filePath("DATA.db").toStdString();
-        DrawTable::create(path);
-        table.open(path);
-        for (const QString &draw : draws) {
-            const QStringList fields = draw.split('|');
-            table.insert();
-            table.setFieldText("BH", fields[0].toStdString());
-            for (int k = 1; k <= 7; ++k)
-                table.setFieldText("H" + std::to_string(k), fields[k].toStdString());
-            table.post();
-        }
-        table.first();
-    }
-
-    void applyRange(const std::string &lower, const std::string &upper)
-    {
-        table.setRangeStart();
-        table.setFieldText("BH", lower);
-        table.setRangeEnd();
-        table.setFieldText("BH", upper);
-        table.applyRange();
-    }
-};
 
 // "5:3 1:1" -> counts of ball 5 and ball 1, all others 0.
 template <size_t Size> std::array<int32_t, Size> counts(const QString &sparse)
@@ -131,7 +100,7 @@ void TestBallStatistics::countBalls()
 
     DrawsFixture fixture(draws);
     if (!range.isEmpty())
-        fixture.applyRange(range[0].toStdString(), range[1].toStdString());
+        applyRange(fixture.table, range[0].toStdString(), range[1].toStdString());
     // The counters start from zero whatever they held.
     RedHitCounts red;
     BlueHitCounts blue;
