@@ -1,6 +1,8 @@
 #include "drawbulkfile.h"
 
+#include "sqlitecolumns.h"
 #include "storeerror.h"
+#include "storetext.h"
 
 #include <sqlite3.h>
 
@@ -9,11 +11,6 @@
 namespace {
 
 constexpr int BusyTimeoutMs = 5000;
-
-std::string quoted(const std::string &path)
-{
-    return "“" + path + "”";
-}
 
 struct ConnectionCloser
 {
@@ -45,13 +42,6 @@ Statement prepare(sqlite3 *db, const char *sql, const std::string &failure)
     if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK)
         throw StoreError(failure + "（" + sqlite3_errmsg(db) + "）");
     return Statement(raw);
-}
-
-std::string columnText(sqlite3_stmt *stmt, int column)
-{
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
-                : std::string();
 }
 
 std::string writeFailure(sqlite3 *db, int rc, const std::string &path)

@@ -1,6 +1,8 @@
 #include "drawfile.h"
 
+#include "sqlitecolumns.h"
 #include "storeerror.h"
+#include "storetext.h"
 
 #include <sqlite3.h>
 
@@ -15,11 +17,6 @@ namespace {
 const char *const FieldNames[FieldCount] = {"BH", "H1", "H2", "H3", "H4", "H5", "H6", "H7"};
 
 constexpr int BusyTimeoutMs = 2000;
-
-std::string quoted(const std::string &path)
-{
-    return "“" + path + "”";
-}
 
 // Owns a prepared statement for the length of a scope.
 class ScopedStatement
@@ -40,34 +37,6 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
     int m_rc = SQLITE_OK;
 };
-
-std::string columnText(sqlite3_stmt *stmt, int column)
-{
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
-                : std::string();
-}
-
-std::string_view columnView(sqlite3_stmt *stmt, int column)
-{
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-    return text ? std::string_view(text,
-                                   static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
-                : std::string_view();
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const char x = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 32) : a[i];
-        const char y = b[i] >= 'a' && b[i] <= 'z' ? static_cast<char>(b[i] - 32) : b[i];
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 // SQLite's rule for a column's affinity: a declared type holding "INT" is an integer column;
 // otherwise one holding "CHAR", "CLOB" or "TEXT" keeps text as written.

@@ -4,6 +4,7 @@
 #include "drawtable.h"
 #include "paradoxtable.h"
 #include "storeerror.h"
+#include "storetext.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,11 +22,6 @@ namespace {
 
 constexpr std::size_t MaxTableBytes = 256u << 20;
 constexpr int MaxNameAttempts = 1000;
-
-std::string quoted(const std::string &path)
-{
-    return "“" + path + "”";
-}
 
 struct PathParts
 {
@@ -50,16 +46,6 @@ std::string fileName(const std::string &path)
 {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool equalsIgnoringCase(const std::string &a, const std::string &b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto upper = [](char c) {
-                   return c >= 'a' && c <= 'z' ? char(c - 32) : c;
-               };
-               return upper(x) == upper(y);
-           });
 }
 
 bool exists(const std::string &path)

@@ -1,6 +1,7 @@
 #include "paradoxtable.h"
 
 #include "storeerror.h"
+#include "storetext.h"
 #include "textdecode.h"
 
 #include <cstdint>
@@ -77,11 +78,6 @@ bool plausible(const Header &h)
            h.headerSize >= MinHeaderSize && h.numFields >= 1 && h.numFields <= 255;
 }
 
-std::string quoted(const std::string &path)
-{
-    return "“" + path + "”";
-}
-
 [[noreturn]] void failDamaged(const std::string &path, const std::string &reason)
 {
     throw StoreError("旧版开奖数据表 " + quoted(path) + " 已经损坏，不能转换为新格式（" + reason +
@@ -125,17 +121,6 @@ std::vector<std::size_t> recordPositions(std::string_view bytes, const Header &h
         failDamaged(path, "表头记载 " + std::to_string(h.numRecords) + " 条记录，数据块中有 " +
                               std::to_string(positions.size()) + " 条");
     return positions;
-}
-
-bool equalsIgnoringCase(const char *a, const char *b)
-{
-    for (; *a && *b; ++a, ++b) {
-        const char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 32) : *a;
-        const char y = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 32) : *b;
-        if (x != y)
-            return false;
-    }
-    return *a == *b;
 }
 
 // The text of a fixed-width Alpha field: up to the first NUL, without trailing blanks.

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Text helpers shared by the store's files.
+
+// A path as the store's messages show it, between Chinese quotation marks.
+inline std::string quoted(const std::string &path)
+{
+    return "“" + path + "”";
+}
+
+// Equal but for the case of ASCII letters, as SQLite and Paradox match table and field names.
+inline bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    const auto upper = [](char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    };
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (upper(a[i]) != upper(b[i]))
+            return false;
+    }
+    return true;
+}
