@@ -30,7 +30,6 @@ public:
     void open(const std::string &path);
     void close();
     bool isOpen() const { return m_db != nullptr; }
-    const std::string &path() const { return m_path; }
 
     void load(DrawList &draws);
 

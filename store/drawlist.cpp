@@ -43,10 +43,16 @@ std::string DrawList::fileKey(int index) const
     const auto group = m_longKeys.find(draw.key());
     if (group == m_longKeys.end())
         return std::string(draw.key());
-    std::size_t rank = 0;
-    for (int i = lowerBound(draw.key()); i < index; ++i)
-        rank += at(i).keyCut() ? 1 : 0;
+    const std::size_t rank = cutRank(index);
     return rank < group->second.size() ? group->second[rank] : std::string(draw.key());
+}
+
+std::size_t DrawList::cutRank(int index) const
+{
+    std::size_t rank = 0;
+    for (int i = lowerBound(at(index).key()); i < index; ++i)
+        rank += at(i).keyCut() ? 1 : 0;
+    return rank;
 }
 
 PackedDraw DrawList::pack(const std::array<std::string_view, FieldCount> &fields)
@@ -95,9 +101,7 @@ void DrawList::erase(int index)
     if (draw.keyCut()) {
         const auto group = m_longKeys.find(draw.key());
         if (group != m_longKeys.end()) {
-            std::size_t rank = 0;
-            for (int i = lowerBound(draw.key()); i < index; ++i)
-                rank += at(i).keyCut() ? 1 : 0;
+            const std::size_t rank = cutRank(index);
             if (rank < group->second.size())
                 group->second.erase(group->second.begin() + static_cast<std::ptrdiff_t>(rank));
             if (group->second.empty())

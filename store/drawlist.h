@@ -39,6 +39,10 @@ public:
     static PackedDraw pack(const std::array<std::string_view, FieldCount> &fields);
 
 private:
+    // How many cut draws with the same key stand before the one at index: its place in the list
+    // of file keys of that key.
+    std::size_t cutRank(int index) const;
+
     std::vector<PackedDraw> m_draws;
     // Cut key -> the file's longer keys of the cut draws with that key, in the order in which
     // those draws stand in m_draws.

@@ -1,5 +1,7 @@
 #include "drawtableimpl.h"
 
+#include <tuple>
+
 namespace {
 
 std::string duplicateMessage(std::string_view key)
@@ -47,15 +49,17 @@ void DrawTable::Impl::postPending()
     notifyCurrent(true);
 }
 
+std::pair<int, int> DrawTable::Impl::visibleSet() const
+{
+    if (!rangeInForce)
+        return {0, draws.size()};
+    const int begin = draws.lowerBound(rangeLower);
+    return {begin, std::max(begin, draws.upperBound(rangeUpper))};
+}
+
 void DrawTable::Impl::recomputeVisible()
 {
-    if (!rangeInForce) {
-        visibleBegin = 0;
-        visibleEnd = draws.size();
-        return;
-    }
-    visibleBegin = draws.lowerBound(rangeLower);
-    visibleEnd = std::max(visibleBegin, draws.upperBound(rangeUpper));
+    std::tie(visibleBegin, visibleEnd) = visibleSet();
 }
 
 void DrawTable::Impl::notifyCurrent(bool force)
@@ -79,8 +83,7 @@ void DrawTable::Impl::changeRange(bool inForce, const std::string &lower, const 
     rangeInForce = inForce;
     rangeLower = lower;
     rangeUpper = upper;
-    const int begin = inForce ? draws.lowerBound(lower) : 0;
-    const int end = inForce ? std::max(begin, draws.upperBound(upper)) : draws.size();
+    const auto [begin, end] = visibleSet();
     aboutToInsert(0, end - begin - 1);
     visibleBegin = begin;
     visibleEnd = end;

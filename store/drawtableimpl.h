@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 // The state behind DrawTable. Private to the store.
 struct DrawTable::Impl
@@ -54,6 +55,9 @@ struct DrawTable::Impl
         return !rangeInForce || (rangeLower <= key && key <= rangeUpper);
     }
 
+    // The visible set [first, second) that the range settings give: every draw without a range
+    // in force, else those whose key lies within the bounds (none when the bounds are crossed).
+    std::pair<int, int> visibleSet() const;
     void recomputeVisible();
 
     int gridRowCount() const
