@@ -1,6 +1,7 @@
 #include "ballstatistics.h"
 
 #include "drawtable.h"
+#include "refreshsuspension.h"
 
 #include <string_view>
 
@@ -10,24 +11,18 @@ void countBalls(DrawTable &table, RedHitCounts &redHits, BlueHitCounts &blueHits
     redHits.fill(0);
     blueHits.fill(0);
     table.first();
-    table.suspendRefresh();
-    try {
-        while (!table.eof()) {
-            for (const std::string_view field : RedFields) {
-                const int32_t red = table.fieldInteger(field);
-                if (red >= 1 && red <= 33)
-                    ++redHits[red - 1];
-            }
-            const int32_t blue = table.fieldInteger("h7");
-            if (blue >= 1 && blue <= 16)
-                ++blueHits[blue - 1];
-            table.next();
+    const RefreshSuspension suspension(table);
+    while (!table.eof()) {
+        for (const std::string_view field : RedFields) {
+            const int32_t red = table.fieldInteger(field);
+            if (red >= 1 && red <= 33)
+                ++redHits[red - 1];
         }
-    } catch (...) {
-        table.resumeRefresh();
-        throw;
+        const int32_t blue = table.fieldInteger("h7");
+        if (blue >= 1 && blue <= 16)
+            ++blueHits[blue - 1];
+        table.next();
     }
-    table.resumeRefresh();
 }
 
 std::array<std::string, 49> cellTexts(const RedHitCounts &redHits, const BlueHitCounts &blueHits,

@@ -13,6 +13,7 @@
 #include "periodtext.h"
 #include "pictures.h"
 #include "randomtickets.h"
+#include "refreshsuspension.h"
 #include "shadowlabel.h"
 #include "ticketcomposer.h"
 #include "tickettransfer.h"
@@ -77,19 +78,6 @@ QMessageBox::Icon boxIcon(TicketBox::Icon icon)
 {
     return icon == TicketBox::Icon::Error ? QMessageBox::Critical : QMessageBox::Information;
 }
-
-// Resumes the grid's refresh however the block is left.
-class RefreshSuspension
-{
-public:
-    explicit RefreshSuspension(DrawTable &table) : table_(table) { table_.suspendRefresh(); }
-    ~RefreshSuspension() { table_.resumeRefresh(); }
-    RefreshSuspension(const RefreshSuspension &) = delete;
-    RefreshSuspension &operator=(const RefreshSuspension &) = delete;
-
-private:
-    DrawTable &table_;
-};
 
 const Clock &systemClock()
 {
