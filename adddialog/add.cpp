@@ -22,15 +22,15 @@ struct EditField
 };
 
 // Field order BH, H1..H7; also the tab order. The period takes one character more than BH holds.
-constexpr EditField editFields[8] = {
+constexpr EditField EditFields[8] = {
     {"LabeledEdit1", "期号：", 6}, {"LabeledEdit2", "一球：", 2}, {"LabeledEdit3", "二球：", 2},
     {"LabeledEdit4", "三球：", 2}, {"LabeledEdit5", "四球：", 2}, {"LabeledEdit6", "五球：", 2},
     {"LabeledEdit7", "六球：", 2}, {"LabeledEdit8", "特号：", 2},
 };
 
-constexpr int editLeft = 56, editWidth = 73, editHeight = 21, firstEditTop = 16, editPitch = 32;
-constexpr int labelLeft = 14, labelOffset = 4, labelWidth = 39, labelHeight = 13;
-constexpr int buttonLeft = 168, buttonWidth = 81, buttonHeight = 22;
+constexpr int EditLeft = 56, EditWidth = 73, EditHeight = 21, FirstEditTop = 16, EditPitch = 32;
+constexpr int LabelLeft = 14, LabelOffset = 4, LabelWidth = 39, LabelHeight = 13;
+constexpr int ButtonLeft = 168, ButtonWidth = 81, ButtonHeight = 22;
 
 bool isEnter(const QKeyEvent &event)
 {
@@ -82,16 +82,16 @@ void Ttj::setUpEdits()
     const auto all = edits();
     for (int i = 0; i < 8; ++i) {
         QLineEdit *edit = all[i];
-        const EditField &field = editFields[i];
-        const int top = firstEditTop + i * editPitch;
+        const EditField &field = EditFields[i];
+        const int top = FirstEditTop + i * EditPitch;
         edit->setObjectName(QLatin1String(field.objectName));
-        edit->setGeometry(editLeft, top, editWidth, editHeight);
+        edit->setGeometry(EditLeft, top, EditWidth, EditHeight);
         edit->setValidator(new GbkWidthValidator(field.maxWidth, edit));
         edit->installEventFilter(this);
 
         auto *label = new QLabel(QString::fromUtf8(field.label), this);
         label->setObjectName(QLatin1String(field.objectName) + QLatin1String("Label"));
-        label->setGeometry(labelLeft, top + labelOffset, labelWidth, labelHeight);
+        label->setGeometry(LabelLeft, top + LabelOffset, LabelWidth, LabelHeight);
         label->setBuddy(edit);
         if (i > 0)
             setTabOrder(all[i - 1], edit);
@@ -100,8 +100,8 @@ void Ttj::setUpEdits()
 
 void Ttj::setUpButtons()
 {
-    SpeedButton1->setGeometry(buttonLeft, firstEditTop, buttonWidth, buttonHeight);
-    SpeedButton2->setGeometry(buttonLeft, firstEditTop + editPitch, buttonWidth, buttonHeight);
+    SpeedButton1->setGeometry(ButtonLeft, FirstEditTop, ButtonWidth, ButtonHeight);
+    SpeedButton2->setGeometry(ButtonLeft, FirstEditTop + EditPitch, ButtonWidth, ButtonHeight);
     connect(SpeedButton1, &FlatButton::clicked, this, guarded([this] { SpeedButton1Click(); }));
     connect(SpeedButton2, &FlatButton::clicked, this, guarded([this] { SpeedButton2Click(); }));
 }
@@ -109,8 +109,7 @@ void Ttj::setUpButtons()
 void Ttj::FormCreate()
 {
     // The frame's top-left corner: QWidget::move places a window by its frame.
-    move(x(), 300);
-    move(500, y());
+    move(500, 300);
 }
 
 void Ttj::openWithProposal(const QString &proposal)
