@@ -1,6 +1,5 @@
 #include "historytransfer.h"
 
-#include "apptitle.h"
 #include "drawbulkfile.h"
 #include "drawexport.h"
 #include "drawgrid.h"
@@ -186,13 +185,7 @@ std::vector<DrawRecord> HistoryTransfer::visibleDraws() const
 
 void HistoryTransfer::inform(const QString &text) const
 {
-    MessageBoxRequest request;
-    request.owner = MessageBoxRequest::Owner::Window;
-    request.window = &main_;
-    request.caption = applicationTitle();
-    request.text = text;
-    request.icon = QMessageBox::Information;
-    showMessageBox(request);
+    showInformation(&main_, text);
 }
 
 void HistoryTransfer::migrateOldTable(const std::string &dbPath)
@@ -201,10 +194,5 @@ void HistoryTransfer::migrateOldTable(const std::string &dbPath)
         return;
     const ParadoxMigration migration = migrateParadoxTable(dbPath);
     // The main window is not shown yet at start-up: the box belongs to the application.
-    MessageBoxRequest request;
-    request.owner = MessageBoxRequest::Owner::Application;
-    request.caption = applicationTitle();
-    request.text = QString::fromStdString(migrationMessage(migration));
-    request.icon = QMessageBox::Information;
-    showMessageBox(request);
+    showInformation(nullptr, QString::fromStdString(migrationMessage(migration)));
 }

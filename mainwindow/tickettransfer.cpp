@@ -1,6 +1,5 @@
 #include "tickettransfer.h"
 
-#include "apptitle.h"
 #include "guard.h"
 #include "messagebox.h"
 #include "userfiles.h"
@@ -88,11 +87,5 @@ void TicketTransfer::exportTickets()
 
 void TicketTransfer::inform(const QString &text) const
 {
-    MessageBoxRequest request;
-    request.owner = MessageBoxRequest::Owner::Window;
-    request.window = list_.window();
-    request.caption = applicationTitle();
-    request.text = text;
-    request.icon = QMessageBox::Information;
-    showMessageBox(request);
+    showInformation(list_.window(), text);
 }

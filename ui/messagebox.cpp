@@ -1,5 +1,7 @@
 #include "messagebox.h"
 
+#include "apptitle.h"
+
 #include <QEventLoop>
 #include <QPushButton>
 
@@ -59,4 +61,16 @@ QMessageBox::StandardButton showMessageBox(const MessageBoxRequest &request)
     }
     box.exec();
     return box.standardButton(box.clickedButton());
+}
+
+void showInformation(QWidget *window, const QString &text)
+{
+    MessageBoxRequest request;
+    request.owner =
+        window ? MessageBoxRequest::Owner::Window : MessageBoxRequest::Owner::Application;
+    request.window = window;
+    request.caption = applicationTitle();
+    request.text = text;
+    request.icon = QMessageBox::Information;
+    showMessageBox(request);
 }

@@ -26,6 +26,10 @@ struct MessageBoxRequest
 // Returns the button the user chose.
 QMessageBox::StandardButton showMessageBox(const MessageBoxRequest &request);
 
+// An information box with the application's title as caption and one OK button, window-modal to
+// window, or application-modal when window is null.
+void showInformation(QWidget *window, const QString &text);
+
 // Tests: while a hook is set, boxes are not shown; the hook records the request and answers it.
 using MessageBoxHook = std::function<QMessageBox::StandardButton(const MessageBoxRequest &)>;
 void setMessageBoxHook(MessageBoxHook hook);
