@@ -247,11 +247,7 @@ bool DrawGrid::eventFilter(QObject *watched, QEvent *event)
 
 void DrawGrid::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (localFiles(event->mimeData()).isEmpty()) {
-        event->ignore();
-        return;
-    }
-    event->acceptProposedAction();
+    dragMoveEvent(event);
 }
 
 void DrawGrid::dragMoveEvent(QDragMoveEvent *event)

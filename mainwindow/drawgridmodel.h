@@ -13,8 +13,6 @@ public:
     explicit DrawGridModel(DrawTable &table, QObject *parent = nullptr);
     ~DrawGridModel() override;
 
-    DrawTable &table() const { return table_; }
-
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
