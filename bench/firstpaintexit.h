@@ -11,7 +11,7 @@
 class FirstPaintExit : public QObject
 {
 public:
-    FirstPaintExit(QObject *window, const int *exitCode) : exitCode_(exitCode)
+    FirstPaintExit(QObject *window, const int *exitCode) : m_exitCode(exitCode)
     {
         window->installEventFilter(this);
     }
@@ -22,12 +22,12 @@ protected:
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             // Queued: runs once the paint and the flush to the screen have finished.
-            const int *code = exitCode_;
+            const int *code = m_exitCode;
             QTimer::singleShot(0, [code] { _exit(*code); });
         }
         return false;
     }
 
 private:
-    const int *exitCode_;
+    const int *m_exitCode;
 };

@@ -49,10 +49,10 @@ QStringList localFiles(const QMimeData *data)
 } // namespace
 
 DrawGrid::DrawGrid(DrawTable &table, QWidget *parent)
-    : QTableView(parent), table_(table), model_(new DrawGridModel(table, this))
+    : QTableView(parent), m_table(table), m_model(new DrawGridModel(table, this))
 {
     setObjectName(QStringLiteral("RxDBGrid1"));
-    setModel(model_);
+    setModel(m_model);
 
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -73,7 +73,7 @@ DrawGrid::DrawGrid(DrawTable &table, QWidget *parent)
     titles->setHighlightSections(false);
     titles->setStretchLastSection(false);
     titles->setMinimumSectionSize(0);
-    for (int column = 0; column < model_->columnCount(); ++column)
+    for (int column = 0; column < m_model->columnCount(); ++column)
         setColumnWidth(column, ColumnWidths[column]);
     titles->viewport()->installEventFilter(this);
     // Files are dropped on the rows; the grid itself moves no items by drag and drop.
@@ -87,42 +87,42 @@ DrawGrid::DrawGrid(DrawTable &table, QWidget *parent)
                      colours.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(colours);
 
-    connect(model_, &DrawGridModel::currentGridRowChanged, this, &DrawGrid::followTable);
+    connect(m_model, &DrawGridModel::currentGridRowChanged, this, &DrawGrid::followTable);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) { selectionMoved(current); });
-    followTable(table_.isOpen() ? table_.currentGridRow() : -1);
+    followTable(m_table.isOpen() ? m_table.currentGridRow() : -1);
 }
 
 DrawGridModel *DrawGrid::model() const
 {
-    return model_;
+    return m_model;
 }
 
 // Puts the selection on the table's current row without moving the table again.
 void DrawGrid::followTable(int row)
 {
-    const bool wasFollowing = following_;
-    following_ = true;
-    if (row < 0 || row >= model_->rowCount()) {
+    const bool wasFollowing = m_following;
+    m_following = true;
+    if (row < 0 || row >= m_model->rowCount()) {
         selectionModel()->clearSelection();
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
     } else {
         const int column = currentIndex().isValid() ? currentIndex().column() : 0;
-        const QModelIndex target = model_->index(row, column);
+        const QModelIndex target = m_model->index(row, column);
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect |
                                                       QItemSelectionModel::Rows);
         scrollTo(target);
     }
-    following_ = wasFollowing;
+    m_following = wasFollowing;
 }
 
 // A mouse press or key moves the current index before it selects; when the table refused the
 // move, or a post during it shifted the rows, the selection made afterwards is put right here.
 void DrawGrid::keepSelectionOnTableRow()
 {
-    if (!table_.isOpen() || following_)
+    if (!m_table.isOpen() || m_following)
         return;
-    const int row = table_.currentGridRow();
+    const int row = m_table.currentGridRow();
     const QModelIndexList selected = selectionModel()->selectedRows();
     const bool inStep = row < 0 ? selected.isEmpty()
                                 : currentIndex().row() == row && selected.size() == 1 &&
@@ -133,19 +133,19 @@ void DrawGrid::keepSelectionOnTableRow()
 
 void DrawGrid::selectionMoved(const QModelIndex &current)
 {
-    if (following_ || model_->isChangingRows() || !current.isValid() || !table_.isOpen())
+    if (m_following || m_model->isChangingRows() || !current.isValid() || !m_table.isOpen())
         return;
-    if (current.row() == table_.currentGridRow())
+    if (current.row() == m_table.currentGridRow())
         return;
-    runGuarded([&] { table_.moveToGridRow(current.row()); });
+    runGuarded([&] { m_table.moveToGridRow(current.row()); });
     // A refused move (a pending record that cannot be stored) leaves the table where it was;
     // a successful one may have shifted the rows. Either way the table has the last word.
-    followTable(table_.isOpen() ? table_.currentGridRow() : -1);
+    followTable(m_table.isOpen() ? m_table.currentGridRow() : -1);
 }
 
 void DrawGrid::deleteCurrentRecord()
 {
-    if (!table_.isOpen() || model_->rowCount() == 0)
+    if (!m_table.isOpen() || m_model->rowCount() == 0)
         return;
     MessageBoxRequest request;
     request.owner = MessageBoxRequest::Owner::Window;
@@ -159,10 +159,10 @@ void DrawGrid::deleteCurrentRecord()
     if (showMessageBox(request) != QMessageBox::Yes)
         return;
     // A new record not yet stored is dropped rather than deleted.
-    if (table_.state() == TableState::Inserting)
-        table_.cancel();
+    if (m_table.state() == TableState::Inserting)
+        m_table.cancel();
     else
-        table_.deleteCurrent();
+        m_table.deleteCurrent();
 }
 
 // The letter alone clicks the window's flat button with that access key, as the grid takes no
@@ -197,8 +197,8 @@ void DrawGrid::keyPressEvent(QKeyEvent *event)
                 deleteCurrentRecord();
             return;
         case Qt::Key_Escape:
-            if (table_.isOpen() && table_.state() == TableState::Inserting)
-                table_.cancel();
+            if (m_table.isOpen() && m_table.state() == TableState::Inserting)
+                m_table.cancel();
             return;
         case Qt::Key_Insert:
             return;

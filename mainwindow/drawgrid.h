@@ -38,7 +38,7 @@ private:
     void deleteCurrentRecord();
     bool clickAccessKeyButton(QKeyEvent *event);
 
-    DrawTable &table_;
-    DrawGridModel *model_;
-    bool following_ = false;
+    DrawTable &m_table;
+    DrawGridModel *m_model;
+    bool m_following = false;
 };

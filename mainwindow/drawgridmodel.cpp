@@ -48,15 +48,15 @@ QFont titleFont()
 } // namespace
 
 DrawGridModel::DrawGridModel(DrawTable &table, QObject *parent)
-    : QAbstractTableModel(parent), table_(table)
+    : QAbstractTableModel(parent), m_table(table)
 {
     setObjectName(QStringLiteral("DataSource1"));
-    table_.setListener(this);
+    m_table.setListener(this);
 }
 
 DrawGridModel::~DrawGridModel()
 {
-    table_.setListener(nullptr);
+    m_table.setListener(nullptr);
 }
 
 QString DrawGridModel::fieldName(int column)
@@ -68,9 +68,9 @@ QString DrawGridModel::fieldName(int column)
 
 int DrawGridModel::rowCount(const QModelIndex &parent) const
 {
-    if (parent.isValid() || !table_.isOpen())
+    if (parent.isValid() || !m_table.isOpen())
         return 0;
-    return table_.gridRowCount();
+    return m_table.gridRowCount();
 }
 
 int DrawGridModel::columnCount(const QModelIndex &parent) const
@@ -84,7 +84,7 @@ QVariant DrawGridModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return QString::fromStdString(table_.gridText(index.row(), index.column()));
+        return QString::fromStdString(m_table.gridText(index.row(), index.column()));
     case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
     case Qt::BackgroundRole:
@@ -123,26 +123,26 @@ Qt::ItemFlags DrawGridModel::flags(const QModelIndex &index) const
 
 void DrawGridModel::rowsAboutToBeInserted(int first, int last)
 {
-    changingRows_ = true;
+    m_changingRows = true;
     beginInsertRows(QModelIndex(), first, last);
 }
 
 void DrawGridModel::rowsInserted()
 {
     endInsertRows();
-    changingRows_ = false;
+    m_changingRows = false;
 }
 
 void DrawGridModel::rowsAboutToBeRemoved(int first, int last)
 {
-    changingRows_ = true;
+    m_changingRows = true;
     beginRemoveRows(QModelIndex(), first, last);
 }
 
 void DrawGridModel::rowsRemoved()
 {
     endRemoveRows();
-    changingRows_ = false;
+    m_changingRows = false;
 }
 
 void DrawGridModel::rowChanged(int row)

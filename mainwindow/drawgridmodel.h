@@ -25,7 +25,7 @@ public:
 
     // True while the table inserts or removes rows: a view's current row moving then is the
     // table's doing, not the user's.
-    bool isChangingRows() const { return changingRows_; }
+    bool isChangingRows() const { return m_changingRows; }
 
 signals:
     // The table's current grid row moved (-1: none).
@@ -39,6 +39,6 @@ private:
     void rowChanged(int row) override;
     void currentRowChanged(int row) override;
 
-    DrawTable &table_;
-    bool changingRows_ = false;
+    DrawTable &m_table;
+    bool m_changingRows = false;
 };

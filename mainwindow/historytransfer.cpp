@@ -20,10 +20,10 @@
 #include <QGuiApplication>
 
 HistoryTransfer::HistoryTransfer(Tmain &main)
-    : QObject(&main), main_(main), lastFolder_(QDir::homePath())
+    : QObject(&main), m_main(main), m_lastFolder(QDir::homePath())
 {
     setObjectName(QStringLiteral("historyTransfer"));
-    DrawGrid *grid = main_.RxDBGrid1;
+    DrawGrid *grid = m_main.RxDBGrid1;
     QAction *import =
         addGridAction(QStringLiteral("importDrawsAction"), QStringLiteral("导入开奖数据…"),
                       QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -51,12 +51,12 @@ HistoryTransfer::HistoryTransfer(Tmain &main)
 QAction *HistoryTransfer::addGridAction(const QString &name, const QString &text,
                                         const QKeySequence &keys)
 {
-    auto *action = new QAction(text, main_.RxDBGrid1);
+    auto *action = new QAction(text, m_main.RxDBGrid1);
     action->setObjectName(name);
     action->setShortcut(keys);
     // Only while the grid has the focus: the fields keep their own Ctrl+V.
     action->setShortcutContext(Qt::WidgetShortcut);
-    main_.RxDBGrid1->addAction(action);
+    m_main.RxDBGrid1->addAction(action);
     return action;
 }
 
@@ -65,14 +65,14 @@ void HistoryTransfer::importFromFile()
     bringTableToRest();
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Open;
-    request.parent = &main_;
+    request.parent = &m_main;
     request.caption = QStringLiteral("导入开奖数据");
-    request.path = lastFolder_;
+    request.path = m_lastFolder;
     request.filter = QStringLiteral("开奖数据文件 (*.txt *.csv);;所有文件 (*)");
     const QString path = askFileName(request);
     if (path.isEmpty())
         return;
-    lastFolder_ = QFileInfo(path).absolutePath();
+    m_lastFolder = QFileInfo(path).absolutePath();
     importFile(path);
 }
 
@@ -110,9 +110,9 @@ void HistoryTransfer::importClipboard()
 // the plan, and appendDraws refuses the whole set should a period have been stored meanwhile.
 void HistoryTransfer::importDraws(const ParsedDraws &parsed)
 {
-    const std::string dbPath = main_.tablePath();
+    const std::string dbPath = m_main.tablePath();
     const ImportPlan plan = planImport(parsed, readStoredDraws(dbPath));
-    ImportSummaryDialog summary(plan, &main_);
+    ImportSummaryDialog summary(plan, &m_main);
     if (summary.exec() != QDialog::Accepted || plan.newDraws.empty())
         return;
     appendDraws(dbPath, plan.newDraws);
@@ -124,16 +124,16 @@ void HistoryTransfer::importDraws(const ParsedDraws &parsed)
 // table is already at rest.
 void HistoryTransfer::bringTableToRest()
 {
-    if (main_.Table1.state() != TableState::Browsing)
-        main_.Table1.first();
+    if (m_main.Table1.state() != TableState::Browsing)
+        m_main.Table1.first();
 }
 
 // As at the first showing: every draw, from the first, the period fields and LastPeriodNo taken
 // from the first and last stored draws.
 void HistoryTransfer::showWholeTable()
 {
-    main_.Table1.open(main_.tablePath());
-    main_.fillPeriodFields();
+    m_main.Table1.open(m_main.tablePath());
+    m_main.fillPeriodFields();
 }
 
 void HistoryTransfer::exportDraws()
@@ -146,16 +146,16 @@ void HistoryTransfer::exportDraws()
     }
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Save;
-    request.parent = &main_;
+    request.parent = &m_main;
     request.caption = QStringLiteral("导出开奖数据");
-    request.path = QDir(lastFolder_).filePath(QStringLiteral("开奖数据.csv"));
+    request.path = QDir(m_lastFolder).filePath(QStringLiteral("开奖数据.csv"));
     request.filter = QStringLiteral("CSV 文件 (*.csv)");
     QString path = askFileName(request);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
-    lastFolder_ = QFileInfo(path).absolutePath();
+    m_lastFolder = QFileInfo(path).absolutePath();
     writeWholeFile(path, QByteArray::fromStdString(exportCsv(draws)));
     inform(QStringLiteral("已把 %1 期开奖数据导出到“%2”。用“导入开奖数据…”可以把它读回来。")
                .arg(draws.size())
@@ -166,7 +166,7 @@ void HistoryTransfer::exportDraws()
 // not stored.
 std::vector<DrawRecord> HistoryTransfer::visibleDraws() const
 {
-    const DrawTable &table = main_.Table1;
+    const DrawTable &table = m_main.Table1;
     std::vector<DrawRecord> draws;
     if (!table.isOpen())
         return draws;
@@ -185,7 +185,7 @@ std::vector<DrawRecord> HistoryTransfer::visibleDraws() const
 
 void HistoryTransfer::inform(const QString &text) const
 {
-    showInformation(&main_, text);
+    showInformation(&m_main, text);
 }
 
 void HistoryTransfer::migrateOldTable(const std::string &dbPath)

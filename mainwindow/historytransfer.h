@@ -43,7 +43,7 @@ private:
     std::vector<DrawRecord> visibleDraws() const;
     void inform(const QString &text) const;
 
-    Tmain &main_;
+    Tmain &m_main;
     // The folder of the last file chosen, for the next dialog; kept for this run only.
-    QString lastFolder_;
+    QString m_lastFolder;
 };

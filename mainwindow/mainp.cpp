@@ -91,7 +91,7 @@ Tmain::Tmain(const QString &tableFolder, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      tableFolder_(tableFolder), numberFormat_(localeNumberFormat()), clock_(&systemClock())
+      m_tableFolder(tableFolder), m_numberFormat(localeNumberFormat()), m_clock(&systemClock())
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("双色球-QQ:") + QString::fromUtf8(TESSALO_AUTHOR_QQ) +
@@ -131,19 +131,19 @@ Tmain::~Tmain()
 
 void Tmain::setAddDialog(Ttj *dialog)
 {
-    tj_ = dialog;
+    m_tj = dialog;
 }
 
 std::string Tmain::tablePath() const
 {
     const QString path =
-        tableFolder_ + QLatin1Char('/') + QString::fromStdString(DataTableName) + ".db";
+        m_tableFolder + QLatin1Char('/') + QString::fromStdString(DataTableName) + ".db";
     return QFile::encodeName(path).toStdString();
 }
 
 void Tmain::setClock(const Clock *clock)
 {
-    clock_ = clock ? clock : &systemClock();
+    m_clock = clock ? clock : &systemClock();
 }
 
 void Tmain::appendTicket(const std::string &line)
@@ -156,7 +156,7 @@ void Tmain::appendTicket(const std::string &line)
 
 void Tmain::colourCell(QLineEdit *cell, double limit)
 {
-    const CellColour colour = cellColour(cell->text().toStdString(), limit, numberFormat_);
+    const CellColour colour = cellColour(cell->text().toStdString(), limit, m_numberFormat);
     QPalette palette = cell->palette();
     palette.setColor(QPalette::Text, colour == CellColour::Red ? clRed : clBlue);
     cell->setPalette(palette);
@@ -169,7 +169,7 @@ int Tmain::outerHeight() const
 
 void Tmain::setOuterHeight(int height)
 {
-    pendingOuterHeight_ = height;
+    m_pendingOuterHeight = height;
     applyPendingOuterHeight();
 }
 
@@ -177,12 +177,12 @@ void Tmain::setOuterHeight(int height)
 // manager) keeps the wanted height pending, and its client area takes the whole height.
 void Tmain::applyPendingOuterHeight()
 {
-    if (!pendingOuterHeight_)
+    if (!m_pendingOuterHeight)
         return;
     const int frame = frameGeometry().height() - geometry().height();
-    resize(width(), *pendingOuterHeight_ - frame);
+    resize(width(), *m_pendingOuterHeight - frame);
     if (frame > 0)
-        pendingOuterHeight_.reset();
+        m_pendingOuterHeight.reset();
 }
 
 void Tmain::connectHandlers()
@@ -220,9 +220,9 @@ void Tmain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     applyPendingOuterHeight();
-    if (shown_)
+    if (m_shown)
         return;
-    shown_ = true;
+    m_shown = true;
     runGuarded([this] { FormShow(); });
 }
 
@@ -349,7 +349,7 @@ void Tmain::SpeedButton51Click()
     const int n = Table1.recordCount();
     if (n <= 0)
         return;
-    const std::array<std::string, 49> texts = cellTexts(RedHits, BlueHits, n, numberFormat_);
+    const std::array<std::string, 49> texts = cellTexts(RedHits, BlueHits, n, m_numberFormat);
     for (int i = 0; i < 49; ++i) {
         const QString text = QString::fromStdString(texts[i]);
         if (Edits[i]->text() != text)
@@ -359,16 +359,16 @@ void Tmain::SpeedButton51Click()
 
 void Tmain::SpeedButton52Click()
 {
-    if (tj_)
-        tj_->openWithProposal(QString::fromStdString(nextPeriodText(LastPeriodNo)));
+    if (m_tj)
+        m_tj->openWithProposal(QString::fromStdString(nextPeriodText(LastPeriodNo)));
     Table1.cancelRange();
 }
 
 // A red limit that does not convert changes neither limit; a blue one keeps the new red limit.
 void Tmain::SpeedButton53Click()
 {
-    RedLimit = parseNumberText(LabeledEdit3->text().toStdString(), numberFormat_);
-    BlueLimit = parseNumberText(LabeledEdit4->text().toStdString(), numberFormat_);
+    RedLimit = parseNumberText(LabeledEdit3->text().toStdString(), m_numberFormat);
+    BlueLimit = parseNumberText(LabeledEdit4->text().toStdString(), m_numberFormat);
 }
 
 void Tmain::SpeedButton54Click()
@@ -379,7 +379,7 @@ void Tmain::SpeedButton54Click()
 // The number of tickets is the first character of the chosen item: "1注" or "5注".
 void Tmain::SpeedButton55Click()
 {
-    const TimeOfDay time = utcTimeOfDay(clock_->now());
+    const TimeOfDay time = utcTimeOfDay(m_clock->now());
     const QRadioButton *chosen =
         RadioGroup1Item2->isChecked() ? RadioGroup1Item2 : RadioGroup1Item1;
     const int count = chosen->text().at(0).digitValue();

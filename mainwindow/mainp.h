@@ -46,7 +46,7 @@ public:
 
     // The add dialog the add button opens; not owned.
     void setAddDialog(Ttj *dialog);
-    Ttj *addDialog() const { return tj_; }
+    Ttj *addDialog() const { return m_tj; }
 
     // The table file: DATA.db in the folder the window was made for.
     std::string tablePath() const;
@@ -55,7 +55,7 @@ public:
     void setClock(const Clock *clock);
 
     // The separators of the number texts, from the locale when the window was made.
-    const NumberFormat &numberFormat() const { return numberFormat_; }
+    const NumberFormat &numberFormat() const { return m_numberFormat; }
 
     // The window's height with title bar and frame. Until the window manager has framed the
     // window the frame is unknown; the wanted height is kept and applied once it is.
@@ -142,10 +142,10 @@ private:
     void appendTicket(const std::string &line);
     void colourCell(QLineEdit *cell, double limit);
 
-    QString tableFolder_;
-    NumberFormat numberFormat_;
-    const Clock *clock_;
-    Ttj *tj_ = nullptr;
-    std::optional<int> pendingOuterHeight_;
-    bool shown_ = false;
+    QString m_tableFolder;
+    NumberFormat m_numberFormat;
+    const Clock *m_clock;
+    Ttj *m_tj = nullptr;
+    std::optional<int> m_pendingOuterHeight;
+    bool m_shown = false;
 };

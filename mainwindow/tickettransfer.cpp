@@ -19,18 +19,18 @@ const QString EmptyListText =
 } // namespace
 
 TicketTransfer::TicketTransfer(QListWidget &list)
-    : QObject(&list), list_(list), lastFolder_(QDir::homePath())
+    : QObject(&list), m_list(list), m_lastFolder(QDir::homePath())
 {
     setObjectName(QStringLiteral("ticketTransfer"));
-    auto *copy = new QAction(QStringLiteral("复制"), &list_);
+    auto *copy = new QAction(QStringLiteral("复制"), &m_list);
     copy->setObjectName(QStringLiteral("copyTicketsAction"));
     copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     copy->setShortcutContext(Qt::WidgetShortcut);
-    auto *exportAction = new QAction(QStringLiteral("导出…"), &list_);
+    auto *exportAction = new QAction(QStringLiteral("导出…"), &m_list);
     exportAction->setObjectName(QStringLiteral("exportTicketsAction"));
-    list_.addAction(copy);
-    list_.addAction(exportAction);
-    list_.setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_list.addAction(copy);
+    m_list.addAction(exportAction);
+    m_list.setContextMenuPolicy(Qt::ActionsContextMenu);
 
     connect(copy, &QAction::triggered, this, guarded([this] { copyTickets(); }));
     connect(exportAction, &QAction::triggered, this, guarded([this] { exportTickets(); }));
@@ -51,7 +51,7 @@ QStringList TicketTransfer::chosenLines(const QListWidget &list)
 
 void TicketTransfer::copyTickets()
 {
-    const QStringList lines = chosenLines(list_);
+    const QStringList lines = chosenLines(m_list);
     if (lines.isEmpty()) {
         inform(EmptyListText);
         return;
@@ -61,23 +61,23 @@ void TicketTransfer::copyTickets()
 
 void TicketTransfer::exportTickets()
 {
-    const QStringList lines = chosenLines(list_);
+    const QStringList lines = chosenLines(m_list);
     if (lines.isEmpty()) {
         inform(EmptyListText);
         return;
     }
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Save;
-    request.parent = list_.window();
+    request.parent = m_list.window();
     request.caption = QStringLiteral("导出号码");
-    request.path = QDir(lastFolder_).filePath(QStringLiteral("号码.txt"));
+    request.path = QDir(m_lastFolder).filePath(QStringLiteral("号码.txt"));
     request.filter = QStringLiteral("文本文件 (*.txt)");
     QString path = askFileName(request);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".txt");
-    lastFolder_ = QFileInfo(path).absolutePath();
+    m_lastFolder = QFileInfo(path).absolutePath();
     // Line ends as the draw export writes them, which Windows editors show too.
     writeWholeFile(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
     inform(QStringLiteral("已把 %1 注号码导出到“%2”。")
@@ -87,5 +87,5 @@ void TicketTransfer::exportTickets()
 
 void TicketTransfer::inform(const QString &text) const
 {
-    showInformation(list_.window(), text);
+    showInformation(m_list.window(), text);
 }

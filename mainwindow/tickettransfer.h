@@ -25,6 +25,6 @@ public:
 private:
     void inform(const QString &text) const;
 
-    QListWidget &list_;
-    QString lastFolder_;
+    QListWidget &m_list;
+    QString m_lastFolder;
 };

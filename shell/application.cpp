@@ -39,34 +39,34 @@ void prepareApplication(QApplication &app)
 
 Program::Program(const QString &tableFolder)
 {
-    main_ = std::make_unique<Tmain>(tableFolder);
-    tj_ = std::make_unique<Ttj>(main_->Table1, *main_->LabeledEdit2, LastPeriodNo);
-    tj_->hide();
-    main_->setAddDialog(tj_.get());
+    m_main = std::make_unique<Tmain>(tableFolder);
+    m_tj = std::make_unique<Ttj>(m_main->Table1, *m_main->LabeledEdit2, LastPeriodNo);
+    m_tj->hide();
+    m_main->setAddDialog(m_tj.get());
 }
 
 Program::~Program()
 {
     // The dialog works on the main window's table and field: it goes first.
-    tj_.reset();
-    main_.reset();
+    m_tj.reset();
+    m_main.reset();
 }
 
 Tmain &Program::mainWindow() const
 {
-    return *main_;
+    return *m_main;
 }
 
 Ttj &Program::addDialog() const
 {
-    return *tj_;
+    return *m_tj;
 }
 
 void Program::show()
 {
-    main_->show();
+    m_main->show();
     // A close hides the window; minimising leaves it visible. The handle exists once shown.
-    QObject::connect(main_->windowHandle(), &QWindow::visibleChanged, main_.get(),
+    QObject::connect(m_main->windowHandle(), &QWindow::visibleChanged, m_main.get(),
                      [](bool visible) {
                          if (!visible && messageLoopRunning)
                              QCoreApplication::exit(0);

@@ -30,8 +30,8 @@ public:
     void show();
 
 private:
-    std::unique_ptr<Tmain> main_;
-    std::unique_ptr<Ttj> tj_;
+    std::unique_ptr<Tmain> m_main;
+    std::unique_ptr<Ttj> m_tj;
 };
 
 // The whole run after prepareApplication: both windows, the message loop, shut-down.

@@ -19,18 +19,18 @@ ShadowLabel::ShadowLabel(const QString &objectName, const QString &text, QWidget
 
 QColor ShadowLabel::shadowColor() const
 {
-    return shadowColor_.isValid() ? shadowColor_ : palette().color(QPalette::Light);
+    return m_shadowColor.isValid() ? m_shadowColor : palette().color(QPalette::Light);
 }
 
 void ShadowLabel::setShadowColor(const QColor &color)
 {
-    shadowColor_ = color;
+    m_shadowColor = color;
     update();
 }
 
 void ShadowLabel::setAutoSize(bool on)
 {
-    autoSize_ = on;
+    m_autoSize = on;
     fitToText();
 }
 
@@ -74,6 +74,6 @@ void ShadowLabel::changeEvent(QEvent *event)
 
 void ShadowLabel::fitToText()
 {
-    if (autoSize_)
+    if (m_autoSize)
         resize(sizeHint());
 }

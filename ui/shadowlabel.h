@@ -18,7 +18,7 @@ public:
     void setShadowColor(const QColor &color);
 
     // When on, the label's size follows its text and font; its top-left corner stays.
-    bool autoSize() const { return autoSize_; }
+    bool autoSize() const { return m_autoSize; }
     void setAutoSize(bool on);
 
     // Hides QLabel::setText so that an auto-sized label follows its new text; call it through a
@@ -35,6 +35,6 @@ protected:
 private:
     void fitToText();
 
-    QColor shadowColor_;
-    bool autoSize_ = false;
+    QColor m_shadowColor;
+    bool m_autoSize = false;
 };
