@@ -40,24 +40,24 @@ struct FileDialogAnswer
 template <typename W> class WhenModal
 {
 public:
-    explicit WhenModal(std::function<void(W *)> act) : act_(std::move(act))
+    explicit WhenModal(std::function<void(W *)> act) : m_act(std::move(act))
     {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
             if (auto *widget = qobject_cast<W *>(QApplication::activeModalWidget())) {
-                timer_.stop();
-                seen_ = true;
-                act_(widget);
+                m_timer.stop();
+                m_seen = true;
+                m_act(widget);
             }
         });
-        timer_.start();
+        m_timer.start();
     }
-    bool seen() const { return seen_; }
+    bool seen() const { return m_seen; }
 
 private:
-    std::function<void(W *)> act_;
-    QTimer timer_;
-    bool seen_ = false;
+    std::function<void(W *)> m_act;
+    QTimer m_timer;
+    bool m_seen = false;
 };
 
 // The import summary as the user reads it, answered with a click on "导入" or "取消".

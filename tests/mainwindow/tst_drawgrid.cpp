@@ -88,116 +88,116 @@ private slots:
 private:
     // The grid in a window with a field on either side, as the main window has.
     void makeWindow();
-    QString path() const { return dir_->filePath(QStringLiteral("DATA.db")); }
-    QString currentBh() const { return QString::fromStdString(table_->fieldText("bh")); }
+    QString path() const { return m_dir->filePath(QStringLiteral("DATA.db")); }
+    QString currentBh() const { return QString::fromStdString(m_table->fieldText("bh")); }
     QPoint cellCentre(int row, int column) const
     {
-        return grid_->visualRect(grid_->model()->index(row, column)).center();
+        return m_grid->visualRect(m_grid->model()->index(row, column)).center();
     }
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<DrawTable> table_;
-    std::unique_ptr<QWidget> window_;
-    DrawGrid *grid_ = nullptr;
-    QLineEdit *before_ = nullptr;
-    QLineEdit *after_ = nullptr;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<DrawTable> m_table;
+    std::unique_ptr<QWidget> m_window;
+    DrawGrid *m_grid = nullptr;
+    QLineEdit *m_before = nullptr;
+    QLineEdit *m_after = nullptr;
 };
 
 void TestDrawGrid::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
     DrawTable::create(path().toStdString());
-    table_ = std::make_unique<DrawTable>();
-    table_->open(path().toStdString());
+    m_table = std::make_unique<DrawTable>();
+    m_table->open(path().toStdString());
     for (const Draw &draw : SampleDraws)
-        addDraw(*table_, draw);
-    table_->first();
+        addDraw(*m_table, draw);
+    m_table->first();
 }
 
 void TestDrawGrid::cleanup()
 {
     // The grid's model listens to the table: it goes first.
-    window_.reset();
-    grid_ = nullptr;
-    table_.reset();
-    dir_.reset();
+    m_window.reset();
+    m_grid = nullptr;
+    m_table.reset();
+    m_dir.reset();
 }
 
 void TestDrawGrid::makeWindow()
 {
-    window_ = std::make_unique<QWidget>();
-    window_->resize(400, 260);
-    before_ = new QLineEdit(window_.get());
-    before_->setGeometry(350, 10, 40, 20);
-    grid_ = new DrawGrid(*table_, window_.get());
-    grid_->setGeometry(16, 40, 329, 185);
-    after_ = new QLineEdit(window_.get());
-    after_->setGeometry(350, 40, 40, 20);
-    QWidget::setTabOrder(before_, grid_);
-    QWidget::setTabOrder(grid_, after_);
-    window_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-    window_->activateWindow();
-    grid_->setFocus();
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(400, 260);
+    m_before = new QLineEdit(m_window.get());
+    m_before->setGeometry(350, 10, 40, 20);
+    m_grid = new DrawGrid(*m_table, m_window.get());
+    m_grid->setGeometry(16, 40, 329, 185);
+    m_after = new QLineEdit(m_window.get());
+    m_after->setGeometry(350, 40, 40, 20);
+    QWidget::setTabOrder(m_before, m_grid);
+    QWidget::setTabOrder(m_grid, m_after);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_window->activateWindow();
+    m_grid->setFocus();
 }
 
 void TestDrawGrid::modelFollowsTableChanges()
 {
-    DrawGridModel model(*table_);
+    DrawGridModel model(*m_table);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(model.objectName(), QStringLiteral("DataSource1"));
     QCOMPARE(columnTexts(model, 0), QStringList({"07001", "07002", "07003", "07004", "07005"}));
     QCOMPARE(model.index(2, 7).data().toString(), QStringLiteral("15"));
 
     // A new draw lands in key order.
-    addDraw(*table_, {"07000", {"33", "32", "31", "30", "29", "28", "12"}});
+    addDraw(*m_table, {"07000", {"33", "32", "31", "30", "29", "28", "12"}});
     QCOMPARE(columnTexts(model, 0).first(), QStringLiteral("07000"));
     QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("33"));
 
-    applyRange(*table_, "07002", "07004");
+    applyRange(*m_table, "07002", "07004");
     QCOMPARE(columnTexts(model, 0), QStringList({"07002", "07003", "07004"}));
 
-    table_->next();
-    table_->deleteCurrent();
+    m_table->next();
+    m_table->deleteCurrent();
     QCOMPARE(columnTexts(model, 0), QStringList({"07002", "07004"}));
 
-    table_->cancelRange();
+    m_table->cancelRange();
     QCOMPARE(columnTexts(model, 0), QStringList({"07000", "07001", "07002", "07004", "07005"}));
 
-    table_->close();
+    m_table->close();
     QCOMPARE(model.rowCount(), 0);
-    table_->open(path().toStdString());
+    m_table->open(path().toStdString());
     QCOMPARE(model.rowCount(), 5);
 }
 
 void TestDrawGrid::modelShowsPendingRecord()
 {
-    DrawGridModel model(*table_);
+    DrawGridModel model(*m_table);
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy currentRows(&model, &DrawGridModel::currentGridRowChanged);
-    table_->last();
-    table_->insert();
+    m_table->last();
+    m_table->insert();
     QCOMPARE(model.rowCount(), 6);
-    const int pending = table_->currentGridRow();
+    const int pending = m_table->currentGridRow();
     QCOMPARE(currentRows.last().at(0).toInt(), pending);
     QCOMPARE(model.index(pending, 0).data().toString(), QString());
 
     // The duplicate is refused and stays pending, with what was written.
-    writeDraw(*table_, SampleDraws[1]);
+    writeDraw(*m_table, SampleDraws[1]);
     QCOMPARE(model.index(pending, 0).data().toString(), QStringLiteral("07002"));
-    QVERIFY_THROWS_EXCEPTION(StoreError, table_->post());
+    QVERIFY_THROWS_EXCEPTION(StoreError, m_table->post());
     QCOMPARE(model.rowCount(), 6);
     QCOMPARE(model.index(pending, 3).data().toString(), QStringLiteral("10"));
 
-    table_->cancel();
+    m_table->cancel();
     QCOMPARE(model.rowCount(), 5);
     QCOMPARE(columnTexts(model, 0), QStringList({"07001", "07002", "07003", "07004", "07005"}));
 }
 
 void TestDrawGrid::modelColumns()
 {
-    const DrawGridModel model(*table_);
+    const DrawGridModel model(*m_table);
     const QStringList titles = {"期号", "1", "2", "3", "4", "5", "6", "特别号"};
     const QStringList fields = {"bh", "h1", "h2", "h3", "h4", "h5", "h6", "h7"};
     const QColor backgrounds[] = {QColor(0, 128, 0), QColor(255, 0, 0), QColor(255, 0, 0),
@@ -232,19 +232,19 @@ void TestDrawGrid::modelColumns()
 void TestDrawGrid::viewSetUp()
 {
     makeWindow();
-    QCOMPARE(grid_->objectName(), QStringLiteral("RxDBGrid1"));
-    QCOMPARE(grid_->model()->objectName(), QStringLiteral("DataSource1"));
+    QCOMPARE(m_grid->objectName(), QStringLiteral("RxDBGrid1"));
+    QCOMPARE(m_grid->model()->objectName(), QStringLiteral("DataSource1"));
     const int widths[] = {47, 35, 35, 35, 35, 35, 35, 42};
     for (int column = 0; column < 8; ++column)
-        QCOMPARE(grid_->columnWidth(column), widths[column]);
-    QVERIFY(grid_->horizontalHeader()->isVisible());
-    QVERIFY(!grid_->verticalHeader()->isVisible());
-    QVERIFY(grid_->horizontalHeader()->sectionsMovable());
-    QCOMPARE(grid_->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
-    QVERIFY(grid_->showGrid());
-    QCOMPARE(grid_->editTriggers(), QAbstractItemView::NoEditTriggers);
-    QCOMPARE(grid_->selectionBehavior(), QAbstractItemView::SelectRows);
-    QCOMPARE(grid_->selectionMode(), QAbstractItemView::SingleSelection);
+        QCOMPARE(m_grid->columnWidth(column), widths[column]);
+    QVERIFY(m_grid->horizontalHeader()->isVisible());
+    QVERIFY(!m_grid->verticalHeader()->isVisible());
+    QVERIFY(m_grid->horizontalHeader()->sectionsMovable());
+    QCOMPARE(m_grid->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
+    QVERIFY(m_grid->showGrid());
+    QCOMPARE(m_grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QCOMPARE(m_grid->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(m_grid->selectionMode(), QAbstractItemView::SingleSelection);
 }
 
 // Reads the colours off the drawn grid: column backgrounds, and the selected row highlighted
@@ -252,16 +252,16 @@ void TestDrawGrid::viewSetUp()
 void TestDrawGrid::cellColoursAsDrawn()
 {
     makeWindow();
-    after_->setFocus();
-    QVERIFY(!grid_->hasFocus());
-    const QImage image = grid_->viewport()->grab().toImage();
+    m_after->setFocus();
+    QVERIFY(!m_grid->hasFocus());
+    const QImage image = m_grid->viewport()->grab().toImage();
     const auto colourAt = [&](int row, int column) {
         return QColor(image.pixel(cellCentre(row, column) + QPoint(0, 5)));
     };
     QCOMPARE(colourAt(1, 0), QColor(0, 128, 0));
     QCOMPARE(colourAt(1, 4), QColor(255, 0, 0));
     QCOMPARE(colourAt(1, 7), QColor(0, 0, 128));
-    const QColor highlight = grid_->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor highlight = m_grid->palette().color(QPalette::Active, QPalette::Highlight);
     QCOMPARE(colourAt(0, 0), highlight);
     QCOMPARE(colourAt(0, 7), highlight);
 }
@@ -271,37 +271,37 @@ void TestDrawGrid::selectionFollowsTable()
     makeWindow();
     const auto selectedRows = [this] {
         QList<int> rows;
-        for (const QModelIndex &index : grid_->selectionModel()->selectedRows())
+        for (const QModelIndex &index : m_grid->selectionModel()->selectedRows())
             rows << index.row();
         return rows;
     };
     QCOMPARE(selectedRows(), QList<int>({0}));
-    table_->last();
-    QCOMPARE(grid_->currentIndex().row(), 4);
+    m_table->last();
+    QCOMPARE(m_grid->currentIndex().row(), 4);
     QCOMPARE(selectedRows(), QList<int>({4}));
 
     // Suspended, the grid stays where it was; resuming shows the table's current row.
-    table_->suspendRefresh();
-    table_->first();
-    table_->next();
+    m_table->suspendRefresh();
+    m_table->first();
+    m_table->next();
     QCOMPARE(selectedRows(), QList<int>({4}));
-    table_->resumeRefresh();
+    m_table->resumeRefresh();
     QCOMPARE(selectedRows(), QList<int>({1}));
 
-    table_->insert();
-    QCOMPARE(selectedRows(), QList<int>({table_->currentGridRow()}));
+    m_table->insert();
+    QCOMPARE(selectedRows(), QList<int>({m_table->currentGridRow()}));
 }
 
 void TestDrawGrid::selectingRowMovesTable()
 {
     makeWindow();
-    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, cellCentre(3, 2));
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cellCentre(3, 2));
     QCOMPARE(currentBh(), QStringLiteral("07004"));
-    QTest::keyClick(grid_, Qt::Key_Up);
+    QTest::keyClick(m_grid, Qt::Key_Up);
     QCOMPARE(currentBh(), QStringLiteral("07003"));
-    QTest::keyClick(grid_, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(m_grid, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(currentBh(), QStringLiteral("07005"));
-    QCOMPARE(grid_->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(m_grid->selectionModel()->selectedRows().size(), 1);
 }
 
 void TestDrawGrid::moveWithPendingRecord_data()
@@ -323,27 +323,27 @@ void TestDrawGrid::moveWithPendingRecord()
     QFETCH(bool, refused);
     makeWindow();
     BoxRecorder boxes;
-    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, cellCentre(1, 0));
-    table_->insert();
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cellCentre(1, 0));
+    m_table->insert();
     Draw draw = SampleDraws[0];
     const QByteArray bh = period.toLatin1();
     draw.bh = bh.constData();
-    writeDraw(*table_, draw);
-    const int pending = table_->currentGridRow();
+    writeDraw(*m_table, draw);
+    const int pending = m_table->currentGridRow();
     QCOMPARE(pending, 1);
 
-    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, cellCentre(3, 0));
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cellCentre(3, 0));
     QCOMPARE(boxes.requests.size(), size_t(refused ? 1 : 0));
     if (refused) {
         QCOMPARE(boxes.requests[0].icon, QMessageBox::Critical);
-        QCOMPARE(table_->state(), TableState::Inserting);
+        QCOMPARE(m_table->state(), TableState::Inserting);
     } else {
-        QCOMPARE(table_->state(), TableState::Browsing);
+        QCOMPARE(m_table->state(), TableState::Browsing);
         QCOMPARE(currentBh(), currentAfter);
     }
-    const int row = table_->currentGridRow();
-    QCOMPARE(grid_->currentIndex().row(), refused ? pending : row);
-    const QModelIndexList selected = grid_->selectionModel()->selectedRows();
+    const int row = m_table->currentGridRow();
+    QCOMPARE(m_grid->currentIndex().row(), refused ? pending : row);
+    const QModelIndexList selected = m_grid->selectionModel()->selectedRows();
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.first().row(), row);
 }
@@ -364,13 +364,13 @@ void TestDrawGrid::ctrlDeleteAsksFirst()
     makeWindow();
     BoxRecorder boxes;
     boxes.answer = answer;
-    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, cellCentre(2, 0));
-    QTest::keyClick(grid_, Qt::Key_Delete, Qt::ControlModifier);
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cellCentre(2, 0));
+    QTest::keyClick(m_grid, Qt::Key_Delete, Qt::ControlModifier);
 
     QCOMPARE(boxes.requests.size(), size_t(1));
     const MessageBoxRequest &box = boxes.requests[0];
     QCOMPARE(box.owner, MessageBoxRequest::Owner::Window);
-    QCOMPARE(box.window, window_.get());
+    QCOMPARE(box.window, m_window.get());
     QCOMPARE(box.caption, QStringLiteral("Confirm"));
     QCOMPARE(box.text, QStringLiteral("Delete record?"));
     QCOMPARE(box.icon, QMessageBox::Question);
@@ -378,13 +378,13 @@ void TestDrawGrid::ctrlDeleteAsksFirst()
     QCOMPARE(box.defaultButton, QMessageBox::Yes);
     QCOMPARE(box.escapeButton, QMessageBox::No);
 
-    QCOMPARE(columnTexts(*grid_->model(), 0), remaining);
+    QCOMPARE(columnTexts(*m_grid->model(), 0), remaining);
     // What the grid shows is what the file holds.
-    window_.reset();
-    table_->close();
-    table_->open(path().toStdString());
+    m_window.reset();
+    m_table->close();
+    m_table->open(path().toStdString());
     QStringList stored;
-    for (table_->first(); !table_->eof(); table_->next())
+    for (m_table->first(); !m_table->eof(); m_table->next())
         stored << currentBh();
     QCOMPARE(stored, remaining);
 }
@@ -393,11 +393,11 @@ void TestDrawGrid::ctrlDeleteOnEmptySetDoesNothing()
 {
     makeWindow();
     BoxRecorder boxes;
-    applyRange(*table_, "08001", "08100");
-    QCOMPARE(grid_->model()->rowCount(), 0);
-    QTest::keyClick(grid_, Qt::Key_Delete, Qt::ControlModifier);
+    applyRange(*m_table, "08001", "08100");
+    QCOMPARE(m_grid->model()->rowCount(), 0);
+    QTest::keyClick(m_grid, Qt::Key_Delete, Qt::ControlModifier);
     QVERIFY(boxes.requests.empty());
-    QTest::keyClick(grid_, Qt::Key_Delete);
+    QTest::keyClick(m_grid, Qt::Key_Delete);
     QVERIFY(boxes.requests.empty());
 }
 
@@ -405,36 +405,36 @@ void TestDrawGrid::escDropsPendingInsertion()
 {
     makeWindow();
     BoxRecorder boxes;
-    QTest::mouseClick(grid_->viewport(), Qt::LeftButton, {}, cellCentre(1, 0));
-    table_->insert();
-    writeDraw(*table_, SampleDraws[4]);
-    QVERIFY_THROWS_EXCEPTION(StoreError, table_->post());
-    QCOMPARE(grid_->model()->rowCount(), 6);
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cellCentre(1, 0));
+    m_table->insert();
+    writeDraw(*m_table, SampleDraws[4]);
+    QVERIFY_THROWS_EXCEPTION(StoreError, m_table->post());
+    QCOMPARE(m_grid->model()->rowCount(), 6);
 
-    QTest::keyClick(grid_, Qt::Key_Escape);
-    QCOMPARE(table_->state(), TableState::Browsing);
-    QCOMPARE(grid_->model()->rowCount(), 5);
+    QTest::keyClick(m_grid, Qt::Key_Escape);
+    QCOMPARE(m_table->state(), TableState::Browsing);
+    QCOMPARE(m_grid->model()->rowCount(), 5);
     QCOMPARE(currentBh(), QStringLiteral("07002"));
     // The table works normally again.
-    table_->first();
+    m_table->first();
     QCOMPARE(currentBh(), QStringLiteral("07001"));
 
-    QTest::keyClick(grid_, Qt::Key_Escape);
-    QCOMPARE(grid_->model()->rowCount(), 5);
+    QTest::keyClick(m_grid, Qt::Key_Escape);
+    QCOMPARE(m_grid->model()->rowCount(), 5);
     QVERIFY(boxes.requests.empty());
 }
 
 void TestDrawGrid::insertAddsNothing()
 {
     makeWindow();
-    QTest::keyClick(grid_, Qt::Key_Insert);
-    QCOMPARE(table_->state(), TableState::Browsing);
-    QCOMPARE(grid_->model()->rowCount(), 5);
+    QTest::keyClick(m_grid, Qt::Key_Insert);
+    QCOMPARE(m_table->state(), TableState::Browsing);
+    QCOMPARE(m_grid->model()->rowCount(), 5);
     // Typing goes nowhere: no cell opens for editing.
-    QTest::keyClick(grid_, Qt::Key_F2);
-    QTest::keyClick(grid_, Qt::Key_Return);
-    QVERIFY(grid_->viewport()->findChildren<QLineEdit *>().isEmpty());
-    QCOMPARE(grid_->model()->index(0, 0).data().toString(), QStringLiteral("07001"));
+    QTest::keyClick(m_grid, Qt::Key_F2);
+    QTest::keyClick(m_grid, Qt::Key_Return);
+    QVERIFY(m_grid->viewport()->findChildren<QLineEdit *>().isEmpty());
+    QCOMPARE(m_grid->model()->index(0, 0).data().toString(), QStringLiteral("07001"));
 }
 
 void TestDrawGrid::doubleClickInside_data()
@@ -453,9 +453,9 @@ void TestDrawGrid::doubleClickInside()
     QFETCH(Qt::MouseButton, button);
     QFETCH(int, emitted);
     makeWindow();
-    QSignalSpy spy(grid_, &DrawGrid::doubleClickedInside);
-    QWidget *target = onTitles ? grid_->horizontalHeader()->viewport() : grid_->viewport();
-    const QPoint point = onTitles ? QPoint(60, 8) : QPoint(60, grid_->viewport()->height() - 5);
+    QSignalSpy spy(m_grid, &DrawGrid::doubleClickedInside);
+    QWidget *target = onTitles ? m_grid->horizontalHeader()->viewport() : m_grid->viewport();
+    const QPoint point = onTitles ? QPoint(60, 8) : QPoint(60, m_grid->viewport()->height() - 5);
     QTest::mouseDClick(target, button, {}, point);
     QCOMPARE(spy.count(), emitted);
 }
@@ -463,12 +463,12 @@ void TestDrawGrid::doubleClickInside()
 void TestDrawGrid::tabLeavesGrid()
 {
     makeWindow();
-    QVERIFY(grid_->hasFocus());
-    QTest::keyClick(grid_, Qt::Key_Tab);
-    QVERIFY(after_->hasFocus());
-    grid_->setFocus();
-    QTest::keyClick(grid_, Qt::Key_Backtab, Qt::ShiftModifier);
-    QVERIFY(before_->hasFocus());
+    QVERIFY(m_grid->hasFocus());
+    QTest::keyClick(m_grid, Qt::Key_Tab);
+    QVERIFY(m_after->hasFocus());
+    m_grid->setFocus();
+    QTest::keyClick(m_grid, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(m_before->hasFocus());
     QCOMPARE(currentBh(), QStringLiteral("07001"));
 }
 
@@ -493,11 +493,11 @@ void TestDrawGrid::letterClicksAccessKeyButton()
     makeWindow();
     // Out of view, as the ticket buttons are at the start-up height.
     auto *button =
-        new FlatButton(QStringLiteral("SpeedButton51"), QStringLiteral("统计(&S)"), window_.get());
+        new FlatButton(QStringLiteral("SpeedButton51"), QStringLiteral("统计(&S)"), m_window.get());
     button->setGeometry(16, 400, 55, 22);
     button->show();
     QSignalSpy spy(button, &QToolButton::clicked);
-    QTest::keyClick(grid_, key, modifiers);
+    QTest::keyClick(m_grid, key, modifiers);
     if (clicked) {
         QVERIFY(QTest::qWaitFor([&] { return spy.count() == 1; }));
     } else {

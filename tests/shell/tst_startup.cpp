@@ -33,26 +33,26 @@ class WithoutFilePermissionOverride
 public:
     WithoutFilePermissionOverride()
     {
-        header_.version = _LINUX_CAPABILITY_VERSION_3;
-        header_.pid = 0;
-        if (syscall(SYS_capget, &header_, saved_) != 0)
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        m_header.pid = 0;
+        if (syscall(SYS_capget, &m_header, m_saved) != 0)
             return;
-        __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
         reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        changed_ = syscall(SYS_capset, &header_, reduced) == 0;
+        m_changed = syscall(SYS_capset, &m_header, reduced) == 0;
     }
     ~WithoutFilePermissionOverride()
     {
-        if (changed_)
-            syscall(SYS_capset, &header_, saved_);
+        if (m_changed)
+            syscall(SYS_capset, &m_header, m_saved);
     }
     WithoutFilePermissionOverride(const WithoutFilePermissionOverride &) = delete;
     WithoutFilePermissionOverride &operator=(const WithoutFilePermissionOverride &) = delete;
 
 private:
-    __user_cap_header_struct header_{};
-    __user_cap_data_struct saved_[2]{};
-    bool changed_ = false;
+    __user_cap_header_struct m_header{};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_changed = false;
 };
 
 void storeDraws(const QString &path, const QStringList &periods)
@@ -144,10 +144,10 @@ private slots:
     void executableUsesTableBesideIt();
 
 private:
-    QString tablePath() const { return dir_->filePath(QStringLiteral("DATA.db")); }
+    QString tablePath() const { return m_dir->filePath(QStringLiteral("DATA.db")); }
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<BoxRecorder> boxes_;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<BoxRecorder> m_boxes;
 };
 
 void TestStartup::initTestCase()
@@ -157,16 +157,16 @@ void TestStartup::initTestCase()
 
 void TestStartup::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    boxes_ = std::make_unique<BoxRecorder>();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_boxes = std::make_unique<BoxRecorder>();
 }
 
 void TestStartup::cleanup()
 {
-    boxes_.reset();
-    QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    dir_.reset();
+    m_boxes.reset();
+    QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_dir.reset();
 }
 
 void TestStartup::applicationSetUp_data()
@@ -200,7 +200,7 @@ void TestStartup::applicationSetUp()
 void TestStartup::firstStartCreatesTable()
 {
     {
-        Program program(dir_->path());
+        Program program(m_dir->path());
         QVERIFY(QFile::exists(tablePath()));
         QVERIFY(program.mainWindow().Table1.isOpen());
         QCOMPARE(program.mainWindow().objectName(), QStringLiteral("main"));
@@ -211,7 +211,7 @@ void TestStartup::firstStartCreatesTable()
         QVERIFY(!program.addDialog().isVisible());
         QCOMPARE(program.mainWindow().RxDBGrid1->model()->rowCount(), 0);
     }
-    QVERIFY(boxes_->errorBoxes().empty());
+    QVERIFY(m_boxes->errorBoxes().empty());
     // The file holds the draw table: it opens and takes draws.
     storeDraws(tablePath(), {"07001"});
     QCOMPARE(storedPeriods(tablePath()), QStringList({"07001"}));
@@ -223,13 +223,13 @@ void TestStartup::laterStartFindsDraws()
     storeDraws(tablePath(), {"07003", "07001", "07002"});
     const QByteArray before = readAll(tablePath());
     {
-        Program program(dir_->path());
+        Program program(m_dir->path());
         program.show();
         QCOMPARE(gridPeriods(program.mainWindow()), QStringList({"07001", "07002", "07003"}));
         QCOMPARE(QString::fromStdString(program.mainWindow().Table1.fieldText("bh")),
                  QStringLiteral("07001"));
     }
-    QVERIFY(boxes_->errorBoxes().empty());
+    QVERIFY(m_boxes->errorBoxes().empty());
     QCOMPARE(readAll(tablePath()), before);
 }
 
@@ -262,9 +262,9 @@ void TestStartup::unusableFileLeftAsItWas()
     }
     const QByteArray before = readAll(tablePath());
     {
-        Program program(dir_->path());
+        Program program(m_dir->path());
         QVERIFY(!program.mainWindow().Table1.isOpen());
-        const auto errors = boxes_->errorBoxes();
+        const auto errors = m_boxes->errorBoxes();
         QCOMPARE(errors.size(), size_t(1));
         QCOMPARE(errors[0].owner, MessageBoxRequest::Owner::Application);
         QCOMPARE(errors[0].caption, QStringLiteral("Tessalo"));
@@ -275,30 +275,30 @@ void TestStartup::unusableFileLeftAsItWas()
         QCOMPARE(program.mainWindow().RxDBGrid1->model()->rowCount(), 0);
     }
     QCOMPARE(readAll(tablePath()), before);
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList({"DATA.db"}));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList({"DATA.db"}));
 }
 
 void TestStartup::readOnlyFolder()
 {
-    QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::ExeOwner));
+    QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
     WithoutFilePermissionOverride asPlainUser;
     {
-        QFile probe(dir_->filePath(QStringLiteral("probe")));
+        QFile probe(m_dir->filePath(QStringLiteral("probe")));
         if (probe.open(QIODevice::WriteOnly)) {
             probe.remove();
             QSKIP("this process writes into read-only folders");
         }
     }
     {
-        Program program(dir_->path());
+        Program program(m_dir->path());
         QVERIFY(!program.mainWindow().Table1.isOpen());
-        const auto errors = boxes_->errorBoxes();
+        const auto errors = m_boxes->errorBoxes();
         QCOMPARE(errors.size(), size_t(1));
         QVERIFY2(errors[0].text.contains(QStringLiteral("DATA.db")), qPrintable(errors[0].text));
         program.show();
         QVERIFY(QTest::qWaitForWindowExposed(&program.mainWindow()));
     }
-    QVERIFY(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QVERIFY(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 void TestStartup::closingMainWindowEnds_data()
@@ -312,7 +312,7 @@ void TestStartup::closingMainWindowEnds()
 {
     QFETCH(bool, dialogShown);
     bool mainWasVisible = false;
-    const int code = runAndThen(dir_->path(), [&](Tmain &main, Ttj &dialog) {
+    const int code = runAndThen(m_dir->path(), [&](Tmain &main, Ttj &dialog) {
         mainWasVisible = main.isVisible();
         if (dialogShown)
             dialog.show();
@@ -321,8 +321,8 @@ void TestStartup::closingMainWindowEnds()
     QCOMPARE(code, 0);
     QVERIFY(mainWasVisible);
     // The farewell box came once; the windows are gone.
-    QCOMPARE(boxes_->requests.size(), size_t(1));
-    QCOMPARE(boxes_->requests[0].caption, QStringLiteral("Tessalo作者"));
+    QCOMPARE(m_boxes->requests.size(), size_t(1));
+    QCOMPARE(m_boxes->requests[0].caption, QStringLiteral("Tessalo作者"));
     for (QWidget *window : QApplication::topLevelWidgets()) {
         QVERIFY(!qobject_cast<Tmain *>(window));
         QVERIFY(!qobject_cast<Ttj *>(window));
@@ -343,7 +343,7 @@ void TestStartup::unstoredDrawIsDropped()
     QFETCH(bool, tryPost);
     DrawTable::create(tablePath().toStdString());
     storeDraws(tablePath(), {"07001"});
-    const int code = runAndThen(dir_->path(), [&](Tmain &main, Ttj &) {
+    const int code = runAndThen(m_dir->path(), [&](Tmain &main, Ttj &) {
         DrawTable &table = main.Table1;
         table.insert();
         table.setFieldText("BH", period.toStdString());
@@ -366,8 +366,8 @@ void TestStartup::executableUsesTableBesideIt()
 {
     const QString built = QStringLiteral(TESSALO_EXECUTABLE);
     QVERIFY(QFile::exists(built));
-    const QString programFolder = dir_->filePath(QStringLiteral("program"));
-    const QString elsewhere = dir_->filePath(QStringLiteral("elsewhere"));
+    const QString programFolder = m_dir->filePath(QStringLiteral("program"));
+    const QString elsewhere = m_dir->filePath(QStringLiteral("elsewhere"));
     QVERIFY(QDir().mkpath(programFolder) && QDir().mkpath(elsewhere));
     const QString copy = programFolder + QStringLiteral("/tessalo");
     QVERIFY(QFile::copy(built, copy));
