@@ -144,18 +144,11 @@ void HistoryTransfer::exportDraws()
                               "如果设置了期号范围，请换一个范围后再导出。"));
         return;
     }
-    FileDialogRequest request;
-    request.kind = FileDialogRequest::Kind::Save;
-    request.parent = &m_main;
-    request.caption = QStringLiteral("导出开奖数据");
-    request.path = QDir(m_lastFolder).filePath(QStringLiteral("开奖数据.csv"));
-    request.filter = QStringLiteral("CSV 文件 (*.csv)");
-    QString path = askFileName(request);
+    const QString path =
+        askExportFileName(&m_main, QStringLiteral("导出开奖数据"), QStringLiteral("开奖数据.csv"),
+                          QStringLiteral("CSV 文件 (*.csv)"), m_lastFolder);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".csv");
-    m_lastFolder = QFileInfo(path).absolutePath();
     writeWholeFile(path, QByteArray::fromStdString(exportCsv(draws)));
     inform(QStringLiteral("已把 %1 期开奖数据导出到“%2”。用“导入开奖数据…”可以把它读回来。")
                .arg(draws.size())

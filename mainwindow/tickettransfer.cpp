@@ -7,7 +7,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QListWidget>
 
@@ -66,18 +65,11 @@ void TicketTransfer::exportTickets()
         inform(EmptyListText);
         return;
     }
-    FileDialogRequest request;
-    request.kind = FileDialogRequest::Kind::Save;
-    request.parent = m_list.window();
-    request.caption = QStringLiteral("导出号码");
-    request.path = QDir(m_lastFolder).filePath(QStringLiteral("号码.txt"));
-    request.filter = QStringLiteral("文本文件 (*.txt)");
-    QString path = askFileName(request);
+    const QString path =
+        askExportFileName(m_list.window(), QStringLiteral("导出号码"), QStringLiteral("号码.txt"),
+                          QStringLiteral("文本文件 (*.txt)"), m_lastFolder);
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".txt");
-    m_lastFolder = QFileInfo(path).absolutePath();
     // Line ends as the draw export writes them, which Windows editors show too.
     writeWholeFile(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
     inform(QStringLiteral("已把 %1 注号码导出到“%2”。")

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <stdexcept>
@@ -36,6 +37,24 @@ QString askFileName(const FileDialogRequest &request)
                                             request.filter);
     return QFileDialog::getOpenFileName(request.parent, request.caption, request.path,
                                         request.filter);
+}
+
+QString askExportFileName(QWidget *parent, const QString &caption, const QString &suggestedName,
+                          const QString &filter, QString &folder)
+{
+    FileDialogRequest request;
+    request.kind = FileDialogRequest::Kind::Save;
+    request.parent = parent;
+    request.caption = caption;
+    request.path = QDir(folder).filePath(suggestedName);
+    request.filter = filter;
+    QString path = askFileName(request);
+    if (path.isEmpty())
+        return path;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + QFileInfo(suggestedName).suffix();
+    folder = QFileInfo(path).absolutePath();
+    return path;
 }
 
 QByteArray readImportFile(const QString &path)

@@ -23,6 +23,12 @@ struct FileDialogRequest
 // The chosen file, or the empty text when the user cancelled.
 QString askFileName(const FileDialogRequest &request);
 
+// The save dialog of an export: it starts in folder with suggestedName, and a name chosen without
+// a suffix gets the suggested name's. Returns the chosen file, or the empty text when the user
+// cancelled; otherwise folder becomes that file's folder, for the next dialog.
+QString askExportFileName(QWidget *parent, const QString &caption, const QString &suggestedName,
+                          const QString &filter, QString &folder);
+
 // Tests: while a hook is set, no dialog is shown; the hook answers instead.
 using FileDialogHook = std::function<QString(const FileDialogRequest &)>;
 void setFileDialogHook(FileDialogHook hook);
