@@ -1,6 +1,7 @@
 #pragma once
 
 #include "add.h"
+#include "boxrecorder.h"
 #include "drawtable.h"
 #include "messagebox.h"
 
@@ -16,7 +17,7 @@
 // The add dialog on a real table in a temporary folder, a stand-in main window holding the end
 // period field, and every message box recorded and answered with OK.
 
-inline const QString emptyFieldText = QStringLiteral("输入数据有错误,请检查.");
+inline const QString EmptyFieldText = QStringLiteral("输入数据有错误,请检查.");
 
 inline DrawRecord draw(const std::string &bh, const std::array<std::string, 7> &balls)
 {
@@ -27,21 +28,14 @@ class DialogFixture
 {
 protected:
     // Call from the test class's init() and cleanup().
-    void setUpFixture()
-    {
-        m_boxes.clear();
-        setMessageBoxHook([this](const MessageBoxRequest &request) {
-            m_boxes.push_back(request);
-            return QMessageBox::Ok;
-        });
-    }
+    void setUpFixture() { m_boxes = std::make_unique<BoxRecorder>(); }
 
     void tearDownFixture()
     {
         destroyDialogAndTable();
         m_main.reset();
         m_files.reset();
-        setMessageBoxHook({});
+        m_boxes.reset();
     }
 
     // Creates the dialog, hidden, on a table holding these draws; the end field shows the last.
@@ -113,5 +107,5 @@ protected:
     QLineEdit *m_endField = nullptr;
     int32_t m_lastPeriodNo = 0;
     std::unique_ptr<Ttj> m_dialog;
-    std::vector<MessageBoxRequest> m_boxes;
+    std::unique_ptr<BoxRecorder> m_boxes;
 };

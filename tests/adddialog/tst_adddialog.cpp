@@ -84,7 +84,7 @@ void TestAddDialog::typesDrawsWithEnterOnly()
     std::sort(expected.begin(), expected.end(),
               [](const DrawRecord &a, const DrawRecord &b) { return a.bh < b.bh; });
     QCOMPARE(m_files->fileDraws(), expected);
-    QVERIFY(m_boxes.empty());
+    QVERIFY(m_boxes->requests.empty());
 
     QCOMPARE(m_lastPeriodNo, newLastPeriodNo);
     QCOMPARE(m_endField->text(), QString::fromStdString(periodText(newLastPeriodNo)));
@@ -108,7 +108,7 @@ void TestAddDialog::tenDrawsSurviveARestart()
             press(Qt::Key_Return);
         }
     }
-    QVERIFY(m_boxes.empty());
+    QVERIFY(m_boxes->requests.empty());
     QCOMPARE(m_lastPeriodNo, 24010);
     QCOMPARE(m_endField->text(), QStringLiteral("24010"));
 
@@ -153,12 +153,12 @@ void TestAddDialog::emptyFieldIsRefused()
         press(Qt::Key_Return);
     }
 
-    QCOMPARE(m_boxes.size(), std::size_t(1));
-    const MessageBoxRequest &box = m_boxes.front();
+    QCOMPARE(m_boxes->requests.size(), std::size_t(1));
+    const MessageBoxRequest &box = m_boxes->requests.front();
     QCOMPARE(box.owner, MessageBoxRequest::Owner::Window);
     QCOMPARE(box.window, m_dialog.get());
     QCOMPARE(box.caption, QStringLiteral("错误"));
-    QCOMPARE(box.text, emptyFieldText);
+    QCOMPARE(box.text, EmptyFieldText);
     QCOMPARE(box.icon, QMessageBox::Critical);
     QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
@@ -216,7 +216,7 @@ void TestAddDialog::emptyFieldBoxBlocksOnlyTheDialog()
     QCOMPARE(boxParent, m_dialog.get());
     QCOMPARE(modality, Qt::WindowModal);
     QCOMPARE(caption, QStringLiteral("错误"));
-    QCOMPARE(text, emptyFieldText);
+    QCOMPARE(text, EmptyFieldText);
     QCOMPARE(clicksWhileUp, 1);
     QVERIFY(m_files->fileKeys().empty());
 }
@@ -234,12 +234,12 @@ void TestAddDialog::duplicatePeriodKeepsTheTexts()
         type(text);
         press(Qt::Key_Return);
     }
-    QCOMPARE(m_boxes.size(), std::size_t(1));
-    QCOMPARE(m_boxes.back().owner, MessageBoxRequest::Owner::Application);
-    QCOMPARE(m_boxes.back().caption, QStringLiteral("Tessalo"));
-    QCOMPARE(m_boxes.back().icon, QMessageBox::Critical);
-    QVERIFY2(m_boxes.back().text.contains(QStringLiteral("07001")),
-             qPrintable(m_boxes.back().text));
+    QCOMPARE(m_boxes->requests.size(), std::size_t(1));
+    QCOMPARE(m_boxes->requests.back().owner, MessageBoxRequest::Owner::Application);
+    QCOMPARE(m_boxes->requests.back().caption, QStringLiteral("Tessalo"));
+    QCOMPARE(m_boxes->requests.back().icon, QMessageBox::Critical);
+    QVERIFY2(m_boxes->requests.back().text.contains(QStringLiteral("07001")),
+             qPrintable(m_boxes->requests.back().text));
     QCOMPARE(texts(), typed);
     QCOMPARE(focused(), edit(8));
     verifyNothingStored(stored, 7002, QStringLiteral("07002"));
@@ -250,8 +250,8 @@ void TestAddDialog::duplicatePeriodKeepsTheTexts()
     QCOMPARE(focused(), edit(1));
     type(QStringLiteral("07003")); // Tab selected the old text
     press(Qt::Key_P, Qt::AltModifier);
-    QVERIFY(QTest::qWaitFor([&] { return m_boxes.size() == 2; }));
-    QCOMPARE(m_boxes.back().text, m_boxes.front().text);
+    QVERIFY(QTest::qWaitFor([&] { return m_boxes->requests.size() == 2; }));
+    QCOMPARE(m_boxes->requests.back().text, m_boxes->requests.front().text);
     QCOMPARE(edit(1)->text(), QStringLiteral("07003"));
     verifyNothingStored(stored, 7002, QStringLiteral("07002"));
 
@@ -259,7 +259,7 @@ void TestAddDialog::duplicatePeriodKeepsTheTexts()
     m_table->cancel();
     press(Qt::Key_P, Qt::AltModifier);
     QVERIFY(QTest::qWaitFor([&] { return m_lastPeriodNo == 7003; }));
-    QCOMPARE(m_boxes.size(), std::size_t(2));
+    QCOMPARE(m_boxes->requests.size(), std::size_t(2));
     std::vector<DrawRecord> expected = stored;
     expected.push_back(draw("07003", {"21", "22", "23", "24", "25", "26", "16"}));
     QCOMPARE(m_files->fileDraws(), expected);
@@ -279,9 +279,10 @@ void TestAddDialog::unreadablePeriodIsStoredButNotProposed()
         type(text);
         press(Qt::Key_Return);
     }
-    QCOMPARE(m_boxes.size(), std::size_t(1));
-    QCOMPARE(m_boxes.front().owner, MessageBoxRequest::Owner::Application);
-    QCOMPARE(m_boxes.front().text, QStringLiteral("'07a01' is not a valid integer value."));
+    QCOMPARE(m_boxes->requests.size(), std::size_t(1));
+    QCOMPARE(m_boxes->requests.front().owner, MessageBoxRequest::Owner::Application);
+    QCOMPARE(m_boxes->requests.front().text,
+             QStringLiteral("'07a01' is not a valid integer value."));
 
     std::vector<DrawRecord> expected = stored;
     expected.push_back(draw("07a01", {"1", "2", "3", "4", "5", "6", "7"}));

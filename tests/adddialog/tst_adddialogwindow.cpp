@@ -196,7 +196,7 @@ void TestAddDialogWindow::accessKeysWorkFromEveryEdit()
     press(Qt::Key_Q, Qt::AltModifier);
     QVERIFY(QTest::qWaitFor([&] { return m_dialog->isHidden(); }));
     QCOMPARE(m_files->fileKeys(), std::vector<std::string>{"24001"});
-    QVERIFY(m_boxes.empty());
+    QVERIFY(m_boxes->requests.empty());
 }
 
 void TestAddDialogWindow::accessKeysBelongToTheActiveWindow()
@@ -225,7 +225,7 @@ void TestAddDialogWindow::accessKeysBelongToTheActiveWindow()
     QTest::keyClick(m_main.get(), Qt::Key_P, Qt::AltModifier);
     QTest::qWait(300);
     QVERIFY(m_files->fileKeys().empty());
-    QVERIFY(m_boxes.empty());
+    QVERIFY(m_boxes->requests.empty());
 }
 
 void TestAddDialogWindow::escDoesNothing()
@@ -247,7 +247,7 @@ void TestAddDialogWindow::escDoesNothing()
     QTest::qWait(50);
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(texts(), (QStringList{"24001", "5", "", "", "", "", "", ""}));
-    QVERIFY(m_boxes.empty());
+    QVERIFY(m_boxes->requests.empty());
 }
 
 void TestAddDialogWindow::hidingKeepsTextsAndPosition()
