@@ -3,13 +3,11 @@
 #include "drawtable.h"
 #include "periodtext.h"
 
-#include <iterator>
 #include <string_view>
 
 SubmitResult submitDraw(DrawTable &table, const DrawTexts &texts)
 {
-    static constexpr std::string_view Fields[] = {"BH", "H1", "H2", "H3", "H4", "H5", "H6", "H7"};
-    static_assert(std::size(Fields) == std::tuple_size_v<DrawTexts>);
+    static_assert(FieldCount == std::tuple_size_v<DrawTexts>);
 
     SubmitResult result;
     for (const std::string &text : texts) {
@@ -19,7 +17,7 @@ SubmitResult submitDraw(DrawTable &table, const DrawTexts &texts)
 
     table.insert();
     for (size_t i = 0; i < texts.size(); ++i)
-        table.setFieldText(Fields[i], texts[i]);
+        table.setFieldText(FieldNames[i], texts[i]);
     table.post();
     result.outcome = SubmitResult::Outcome::Stored;
 

@@ -14,8 +14,6 @@
 
 namespace {
 
-const char *const FieldNames[FieldCount] = {"BH", "H1", "H2", "H3", "H4", "H5", "H6", "H7"};
-
 constexpr int BusyTimeoutMs = 2000;
 
 // Owns a prepared statement for the length of a scope.

@@ -15,3 +15,6 @@ struct DrawRecord
 // Field numbers as the table knows them: 0 is BH, 1..7 are H1..H7.
 constexpr int FieldCount = 8;
 constexpr int FieldBH = 0;
+// Their names in the file's table DATA, in that order.
+inline constexpr const char *FieldNames[FieldCount] = {"BH", "H1", "H2", "H3",
+                                                       "H4", "H5", "H6", "H7"};

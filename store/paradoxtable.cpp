@@ -16,7 +16,6 @@ extern "C" {
 namespace {
 
 constexpr std::string_view SqliteMagic("SQLite format 3\0", 16);
-constexpr const char *FieldNames[FieldCount] = {"BH", "H1", "H2", "H3", "H4", "H5", "H6", "H7"};
 
 // The fixed part of a Paradox table header, little-endian.
 constexpr std::size_t MinHeaderSize = 0x58;

@@ -15,8 +15,6 @@ struct DrawsFixture
 
     explicit DrawsFixture(const QStringList &draws)
     {
-        static const char *const Fields[FieldCount] = {"BH", "H1", "H2", "H3",
-                                                       "H4", "H5", "H6", "H7"};
         const std::string path = dir.filePath("DATA.db").toStdString();
         DrawTable::create(path);
         table.open(path);
@@ -24,7 +22,7 @@ struct DrawsFixture
             const QStringList texts = draw.split('|');
             table.insert();
             for (int field = 0; field < FieldCount; ++field)
-                table.setFieldText(Fields[field], texts.value(field).toStdString());
+                table.setFieldText(FieldNames[field], texts.value(field).toStdString());
             table.post();
         }
         QCOMPARE(table.recordCount(), int(draws.size()));
