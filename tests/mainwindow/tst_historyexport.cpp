@@ -24,9 +24,6 @@ private slots:
     void unwritableFileIsReported();
 
 private:
-    void reopenWith(const std::vector<DrawRecord> &stored);
-    void filter(const QString &start, const QString &end);
-    std::string dbPath() const { return m_dir->filePath("DATA.db").toStdString(); }
     QStringList exportThroughMenu(const QString &answer);
 };
 
@@ -48,22 +45,6 @@ QByteArray fileBytes(const QString &path)
 }
 
 } // namespace
-
-void TestHistoryExport::reopenWith(const std::vector<DrawRecord> &stored)
-{
-    m_main.reset();
-    appendDraws(dbPath(), stored);
-    m_main = std::make_unique<Tmain>(m_dir->path());
-    showActive();
-    m_main->RxDBGrid1->setFocus();
-}
-
-void TestHistoryExport::filter(const QString &start, const QString &end)
-{
-    m_main->LabeledEdit1->setText(start);
-    m_main->LabeledEdit2->setText(end);
-    QTest::mouseClick(m_main->SpeedButton50, Qt::LeftButton);
-}
 
 QStringList TestHistoryExport::exportThroughMenu(const QString &answer)
 {
@@ -108,7 +89,7 @@ void TestHistoryExport::exportThenImport()
     const std::vector<DrawRecord> stored = sampleDraws();
     reopenWith(stored);
     if (!start.isEmpty())
-        filter(start, end);
+        filterKeepingTheFocus(start, end);
     if (pendingDraw) {
         m_main->Table1.insert();
         m_main->Table1.setFieldText("BH", "03120");
@@ -149,7 +130,7 @@ void TestHistoryExport::exportThenImport()
 void TestHistoryExport::emptySetIsNotExported()
 {
     reopenWith(sampleDraws());
-    filter("04020", "04010");
+    filterKeepingTheFocus("04020", "04010");
     QCOMPARE(m_main->DataSource1->rowCount(), 0);
     QVERIFY(exportThroughMenu(m_dir->filePath("empty.csv")).isEmpty());
     QCOMPARE(m_boxes->requests.size(), std::size_t(1));

@@ -37,9 +37,6 @@ private slots:
 
 private:
     // The main window again, on a table holding `stored`, shown and active.
-    void reopenWith(const std::vector<DrawRecord> &stored);
-    void filter(const QString &start, const QString &end);
-    std::string dbPath() const { return m_dir->filePath("DATA.db").toStdString(); }
     QString writeFile(const QString &name, const QByteArray &bytes) const;
     QStringList messages() const;
     QPoint gridPoint() const { return m_main->RxDBGrid1->viewport()->rect().center(); }
@@ -68,23 +65,6 @@ void TestHistoryImport::cleanup()
 {
     QGuiApplication::clipboard()->clear();
     tearDownFixture();
-}
-
-void TestHistoryImport::reopenWith(const std::vector<DrawRecord> &stored)
-{
-    m_main.reset();
-    appendDraws(dbPath(), stored);
-    m_main = std::make_unique<Tmain>(m_dir->path());
-    showActive();
-    m_main->RxDBGrid1->setFocus();
-}
-
-void TestHistoryImport::filter(const QString &start, const QString &end)
-{
-    m_main->LabeledEdit1->setText(start);
-    m_main->LabeledEdit2->setText(end);
-    QTest::mouseClick(m_main->SpeedButton50, Qt::LeftButton);
-    QVERIFY(m_main->Table1.hasRange());
 }
 
 QString TestHistoryImport::writeFile(const QString &name, const QByteArray &bytes) const
@@ -130,7 +110,8 @@ void TestHistoryImport::importFromFile()
     reopenWith(history.stored);
     QAbstractItemModelTester tester(m_main->DataSource1,
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
-    filter("05001", "05010");
+    filterKeepingTheFocus("05001", "05010");
+    QVERIFY(m_main->Table1.hasRange());
     const QString path = writeFile("历史数据.txt", encoded(history.lines.join(lineEnd), encoding));
 
     FileDialogAnswer files(path);

@@ -50,8 +50,6 @@ private:
     // The program's two windows on a DATA.db holding these draws (no file: bytes written as is),
     // the main window shown and active.
     void start(const std::vector<DrawRecord> &draws, const QByteArray &fileBytes = {});
-    void enterText(QLineEdit *field, const QString &text);
-    void filter(const QString &from, const QString &to);
     void clickAdd();
     QStringList gridPeriods() const;
     int selectedGridRow() const;
@@ -83,23 +81,6 @@ void TestMainRange::cleanup()
     m_tj.reset();
     tearDownFixture();
     m_files.reset();
-}
-
-void TestMainRange::enterText(QLineEdit *field, const QString &text)
-{
-    QApplication::setActiveWindow(m_main.get());
-    QTest::mouseClick(field, Qt::LeftButton);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
-    QCOMPARE(field->text(), text);
-}
-
-void TestMainRange::filter(const QString &from, const QString &to)
-{
-    enterText(m_main->LabeledEdit1, from);
-    enterText(m_main->LabeledEdit2, to);
-    QTest::mouseClick(m_main->SpeedButton50, Qt::LeftButton);
 }
 
 void TestMainRange::clickAdd()

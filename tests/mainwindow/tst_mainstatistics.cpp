@@ -85,8 +85,6 @@ private slots:
 
 private:
     void start(const std::vector<DrawRecord> &draws);
-    void enterText(QLineEdit *field, const QString &text);
-    void filter(const QString &from, const QString &to);
     void runStatistics() { QTest::mouseClick(m_main->SpeedButton51, Qt::LeftButton); }
     void setLimits(const QString &red, const QString &blue);
     QStringList cellTexts() const;
@@ -114,22 +112,6 @@ void TestMainStatistics::cleanup()
         QLocale::setDefault(*m_savedLocale);
         m_savedLocale.reset();
     }
-}
-
-void TestMainStatistics::enterText(QLineEdit *field, const QString &text)
-{
-    QTest::mouseClick(field, Qt::LeftButton);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
-    QCOMPARE(field->text(), text);
-}
-
-void TestMainStatistics::filter(const QString &from, const QString &to)
-{
-    enterText(m_main->LabeledEdit1, from);
-    enterText(m_main->LabeledEdit2, to);
-    QTest::mouseClick(m_main->SpeedButton50, Qt::LeftButton);
 }
 
 void TestMainStatistics::setLimits(const QString &red, const QString &blue)
