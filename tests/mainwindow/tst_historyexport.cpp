@@ -1,6 +1,7 @@
 #include "drawbulkfile.h"
 #include "drawgrid.h"
 #include "drawgridmodel.h"
+#include "filebytes.h"
 #include "flatbutton.h"
 #include "historyfile.h"
 #include "mainwindowfixture.h"
@@ -36,12 +37,6 @@ std::vector<DrawRecord> sampleDraws()
     for (int index = 0; index < 400; ++index)
         draws.push_back(HistoryFile::draw(index));
     return draws;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -101,7 +96,7 @@ void TestHistoryExport::exportThenImport()
     QTemporaryDir exports;
     QCOMPARE(exportThroughMenu(exports.filePath(fileName)), QStringList{"导出开奖数据"});
     const QString path = exports.filePath(savedAs);
-    QVERIFY(fileBytes(path).startsWith("\xEF\xBB\xBF"));
+    QVERIFY(readBytes(path).startsWith("\xEF\xBB\xBF"));
     QCOMPARE(m_boxes->requests.size(), std::size_t(1));
     QCOMPARE(m_boxes->requests.front().icon, QMessageBox::Information);
     QVERIFY(m_boxes->requests.front().text.contains(QString("已把 %1 期").arg(expected.size())));

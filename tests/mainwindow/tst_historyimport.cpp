@@ -1,6 +1,7 @@
 #include "drawbulkfile.h"
 #include "drawgrid.h"
 #include "drawgridmodel.h"
+#include "filebytes.h"
 #include "flatbutton.h"
 #include "historyfile.h"
 #include "mainwindowfixture.h"
@@ -70,9 +71,7 @@ void TestHistoryImport::cleanup()
 QString TestHistoryImport::writeFile(const QString &name, const QByteArray &bytes) const
 {
     const QString path = m_dir->filePath(name);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
+    writeBytes(path, bytes);
     return path;
 }
 

@@ -1,6 +1,7 @@
 #include "drawbulkfile.h"
 #include "drawgrid.h"
 #include "drawgridmodel.h"
+#include "filebytes.h"
 #include "flatbutton.h"
 #include "mainwindowfixture.h"
 #include "paradoxfixture.h"
@@ -28,9 +29,7 @@ private:
     QString dbPath() const { return m_dir->filePath("DATA.db"); }
     void writeCompanion(const QString &name, const QByteArray &bytes) const
     {
-        QFile file(m_dir->filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        writeBytes(m_dir->filePath(name), bytes);
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;

@@ -4,6 +4,7 @@
 #include "drawgrid.h"
 #include "drawgridmodel.h"
 #include "drawtable.h"
+#include "filebytes.h"
 #include "mainp.h"
 #include "storeerror.h"
 
@@ -85,12 +86,6 @@ QStringList gridPeriods(const Tmain &main)
     for (int row = 0; row < model->rowCount(); ++row)
         periods << model->index(row, 0).data().toString();
     return periods;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Runs the whole program in folder; whileRunning gets both windows once the loop runs and must
@@ -221,7 +216,7 @@ void TestStartup::laterStartFindsDraws()
 {
     DrawTable::create(tablePath().toStdString());
     storeDraws(tablePath(), {"07003", "07001", "07002"});
-    const QByteArray before = readAll(tablePath());
+    const QByteArray before = readBytes(tablePath());
     {
         Program program(m_dir->path());
         program.show();
@@ -230,7 +225,7 @@ void TestStartup::laterStartFindsDraws()
                  QStringLiteral("07001"));
     }
     QVERIFY(m_boxes->errorBoxes().empty());
-    QCOMPARE(readAll(tablePath()), before);
+    QCOMPARE(readBytes(tablePath()), before);
 }
 
 void TestStartup::unusableFileLeftAsItWas_data()
@@ -260,7 +255,7 @@ void TestStartup::unusableFileLeftAsItWas()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    const QByteArray before = readAll(tablePath());
+    const QByteArray before = readBytes(tablePath());
     {
         Program program(m_dir->path());
         QVERIFY(!program.mainWindow().Table1.isOpen());
@@ -274,7 +269,7 @@ void TestStartup::unusableFileLeftAsItWas()
         QVERIFY(QTest::qWaitForWindowExposed(&program.mainWindow()));
         QCOMPARE(program.mainWindow().RxDBGrid1->model()->rowCount(), 0);
     }
-    QCOMPARE(readAll(tablePath()), before);
+    QCOMPARE(readBytes(tablePath()), before);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList({"DATA.db"}));
 }
 

@@ -1,4 +1,5 @@
 #include "drawtable.h"
+#include "filebytes.h"
 #include "paradoxfixture.h"
 #include "paradoxmigration.h"
 #include "storeerror.h"
@@ -29,20 +30,6 @@ private slots:
 namespace {
 
 using namespace paradoxfixture;
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return file.readAll();
-}
 
 // 2026-12-15 22:15:00 local time.
 std::time_t fixedNow()
@@ -88,11 +75,11 @@ void TestParadoxMigration::migratesDrawsAndKeepsTheOldFilesAsBackups()
                        {"07001", "10", "11", "12", "13", "26", "28", "\xD6\xD0"},
                        {"07\xC6\xDA", "5 ", "1", "2", "3", "4", "6", "7"}};
     QVERIFY(writeParadoxTable(db, rows));
-    writeFile(fixture.filePath("DATA.PX"), "primary index bytes");
-    writeFile(fixture.filePath("data.val"), "validity checks");
-    writeFile(fixture.filePath("DATA.X02"), "secondary index");
-    writeFile(fixture.filePath("other.txt"), "not ours");
-    writeFile(fixture.filePath("DATABASE.db"), "not ours either");
+    writeBytes(fixture.filePath("DATA.PX"), "primary index bytes");
+    writeBytes(fixture.filePath("data.val"), "validity checks");
+    writeBytes(fixture.filePath("DATA.X02"), "secondary index");
+    writeBytes(fixture.filePath("other.txt"), "not ours");
+    writeBytes(fixture.filePath("DATABASE.db"), "not ours either");
     const QMap<QString, QByteArray> before = snapshot(fixture.filePath(""));
 
     QVERIFY(needsParadoxMigration(fixture.path()));
@@ -147,17 +134,17 @@ void TestParadoxMigration::backupNamesNeverCollide()
 {
     TableFixture fixture;
     QVERIFY(writeParadoxTable(QString::fromStdString(fixture.path()), numberedRows(2)));
-    writeFile(fixture.filePath("DATA.PX"), "index");
+    writeBytes(fixture.filePath("DATA.PX"), "index");
     // Only the companion's name is taken; the whole set moves on to the next counter.
-    writeFile(fixture.filePath("DATA.paradox-20261215-221500.PX"), "an earlier backup");
+    writeBytes(fixture.filePath("DATA.paradox-20261215-221500.PX"), "an earlier backup");
     MigrationOptions options;
     options.now = fixedNow();
     const ParadoxMigration result = migrateParadoxTable(fixture.path(), options);
     QCOMPARE(fileNames(result.backupPaths), (QStringList{"DATA.paradox-20261215-221500-2.db",
                                                          "DATA.paradox-20261215-221500-2.PX"}));
-    QCOMPARE(readFile(fixture.filePath("DATA.paradox-20261215-221500.PX")),
+    QCOMPARE(readBytes(fixture.filePath("DATA.paradox-20261215-221500.PX")),
              QByteArray("an earlier backup"));
-    QCOMPARE(readFile(fixture.filePath("DATA.paradox-20261215-221500-2.PX")), QByteArray("index"));
+    QCOMPARE(readBytes(fixture.filePath("DATA.paradox-20261215-221500-2.PX")), QByteArray("index"));
     QCOMPARE(fixture.fileDraws().size(), std::size_t(2));
 }
 
@@ -185,9 +172,9 @@ void TestParadoxMigration::detection()
     else if (kind == "sqlite")
         fixture.createWith(drawsOfYear("07", 3));
     else if (kind == "text")
-        writeFile(db, QByteArray(4096, 'x'));
+        writeBytes(db, QByteArray(4096, 'x'));
     else if (kind == "empty")
-        writeFile(db, QByteArray());
+        writeBytes(db, QByteArray());
     else if (kind == "folder")
         QVERIFY(QDir(fixture.filePath("")).mkdir("DATA.db"));
     const QMap<QString, QByteArray> before = snapshot(fixture.filePath(""));
@@ -238,7 +225,7 @@ void TestParadoxMigration::unusableTableLeavesEverythingInPlace()
     else
         QVERIFY(writeParadoxTable(db, rows));
 
-    QByteArray bytes = readFile(db);
+    QByteArray bytes = readBytes(db);
     const int headerSize = (uchar(bytes[2]) | uchar(bytes[3]) << 8);
     if (damage == "half")
         bytes.truncate(bytes.size() / 2);
@@ -254,8 +241,8 @@ void TestParadoxMigration::unusableTableLeavesEverythingInPlace()
         putU32(bytes, 0x06, 299);
     else if (damage == "password")
         putU32(bytes, 0x5C, 0x1234ABCD);
-    writeFile(db, bytes);
-    writeFile(fixture.filePath("DATA.PX"), "index");
+    writeBytes(db, bytes);
+    writeBytes(fixture.filePath("DATA.PX"), "index");
     const QMap<QString, QByteArray> before = snapshot(fixture.filePath(""));
 
     try {
@@ -283,9 +270,9 @@ void TestParadoxMigration::failedRenameIsUndone()
     QFETCH(QString, failingFile);
     TableFixture fixture;
     QVERIFY(writeParadoxTable(QString::fromStdString(fixture.path()), numberedRows(5)));
-    writeFile(fixture.filePath("DATA.MB"), "memo");
-    writeFile(fixture.filePath("DATA.PX"), "index");
-    writeFile(fixture.filePath("DATA.VAL"), "checks");
+    writeBytes(fixture.filePath("DATA.MB"), "memo");
+    writeBytes(fixture.filePath("DATA.PX"), "index");
+    writeBytes(fixture.filePath("DATA.VAL"), "checks");
     const QMap<QString, QByteArray> before = snapshot(fixture.filePath(""));
 
     MigrationOptions options;

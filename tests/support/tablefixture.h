@@ -2,6 +2,7 @@
 
 #include "drawrecord.h"
 #include "drawtable.h"
+#include "filebytes.h"
 #include "storeerror.h"
 
 #include <QByteArray>
@@ -98,19 +99,10 @@ public:
         return keys;
     }
 
-    QByteArray fileBytes() const
-    {
-        QFile file(QString::fromStdString(path()));
-        if (!file.open(QIODevice::ReadOnly))
-            return QByteArray();
-        return file.readAll();
-    }
-
+    QByteArray fileBytes() const { return readBytes(QString::fromStdString(path())); }
     void writeBytes(const QByteArray &bytes) const
     {
-        QFile file(QString::fromStdString(path()));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        ::writeBytes(QString::fromStdString(path()), bytes);
     }
 
 private:
