@@ -3,6 +3,7 @@
 #include "drawgridmodel.h"
 #include "drawtable.h"
 #include "flatbutton.h"
+#include "modeltexts.h"
 #include "storeerror.h"
 #include "tablefixture.h"
 
@@ -44,14 +45,6 @@ void addDraw(DrawTable &table, const Draw &draw)
     table.insert();
     writeDraw(table, draw);
     table.post();
-}
-
-QStringList columnTexts(const QAbstractItemModel &model, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < model.rowCount(); ++row)
-        texts << model.index(row, column).data().toString();
-    return texts;
 }
 
 } // namespace

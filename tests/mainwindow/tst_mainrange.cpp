@@ -7,6 +7,7 @@
 #include "drawgrid.h"
 #include "drawgridmodel.h"
 #include "flatbutton.h"
+#include "modeltexts.h"
 
 #include "tablefixture.h"
 
@@ -91,11 +92,7 @@ void TestMainRange::clickAdd()
 
 QStringList TestMainRange::gridPeriods() const
 {
-    const DrawGridModel *model = m_main->RxDBGrid1->model();
-    QStringList keys;
-    for (int row = 0; row < model->rowCount(); ++row)
-        keys << model->index(row, 0).data().toString();
-    return keys;
+    return columnTexts(*m_main->RxDBGrid1->model(), 0);
 }
 
 // The one selected row, also the grid's current row; -1 for none, -2 when they disagree.

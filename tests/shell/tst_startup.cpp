@@ -6,6 +6,7 @@
 #include "drawtable.h"
 #include "filebytes.h"
 #include "mainp.h"
+#include "modeltexts.h"
 #include "storeerror.h"
 
 #include <QApplication>
@@ -81,11 +82,7 @@ QStringList storedPeriods(const QString &path)
 
 QStringList gridPeriods(const Tmain &main)
 {
-    const DrawGridModel *model = main.RxDBGrid1->model();
-    QStringList periods;
-    for (int row = 0; row < model->rowCount(); ++row)
-        periods << model->index(row, 0).data().toString();
-    return periods;
+    return columnTexts(*main.RxDBGrid1->model(), 0);
 }
 
 // Runs the whole program in folder; whileRunning gets both windows once the loop runs and must
