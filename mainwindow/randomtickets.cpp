@@ -1,13 +1,6 @@
 #include "randomtickets.h"
 
-namespace {
-
-std::string twoDigits(uint32_t number)
-{
-    return {char('0' + number / 10), char('0' + number % 10)};
-}
-
-} // namespace
+#include "storetext.h"
 
 TimeOfDay utcTimeOfDay(std::chrono::system_clock::time_point time)
 {
@@ -46,7 +39,7 @@ std::string RandomTickets::makeTicket()
         const uint32_t red = drawBelow(34);
         if (red == 0)
             continue;
-        const std::string ball = twoDigits(red);
+        const std::string ball = twoDigitText(int(red));
         // Two-digit items with commas between them: only a whole item can match.
         if (line.find(ball) != std::string::npos)
             continue;
@@ -59,7 +52,7 @@ std::string RandomTickets::makeTicket()
     while (blue == 0)
         blue = drawBelow(17);
     line += ',';
-    line += twoDigits(blue);
+    line += twoDigitText(int(blue));
     return line;
 }
 

@@ -1,5 +1,6 @@
 #include "drawfile.h"
 
+#include "foldersync.h"
 #include "sqlitecolumns.h"
 #include "storeerror.h"
 #include "storetext.h"
@@ -112,12 +113,7 @@ std::string writeFailure(sqlite3 *db, int rc, const std::string &path)
 void syncFolderOf(const std::string &path)
 {
     const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    syncFolder(slash == std::string::npos ? std::string() : path.substr(0, slash + 1));
 }
 
 } // namespace

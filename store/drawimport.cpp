@@ -1,5 +1,7 @@
 #include "drawimport.h"
 
+#include "storetext.h"
+
 #include <array>
 
 namespace {
@@ -147,11 +149,6 @@ int ballValue(std::string_view token)
     return value;
 }
 
-std::string twoDigits(int value)
-{
-    return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
-}
-
 // The lines of the text with their line ends (LF, CR LF or CR) removed.
 std::vector<std::string_view> lines(std::string_view text)
 {
@@ -220,12 +217,12 @@ public:
                 return reject(parsed,
                               red ? RejectReason::RedOutOfRange : RejectReason::BlueOutOfRange,
                               token);
-            imported.draw.h[static_cast<std::size_t>(n)] = twoDigits(value);
+            imported.draw.h[static_cast<std::size_t>(n)] = twoDigitText(value);
         }
         for (int n = 0; n < RedCount; ++n) {
             const int value = ballValue(balls[static_cast<std::size_t>(n)]);
             if (seen[value])
-                return reject(parsed, RejectReason::RepeatedRed, twoDigits(value));
+                return reject(parsed, RejectReason::RepeatedRed, twoDigitText(value));
             seen[value] = true;
         }
         parsed.draws.push_back(std::move(imported));

@@ -2,6 +2,7 @@
 
 #include "drawbulkfile.h"
 #include "drawtable.h"
+#include "foldersync.h"
 #include "paradoxtable.h"
 #include "storeerror.h"
 #include "storetext.h"
@@ -146,15 +147,6 @@ bool renameNoReplace(const std::string &from, const std::string &to)
         return false;
     }
     return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-void syncFolder(const std::string &folder)
-{
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 void removeTable(const std::string &path)

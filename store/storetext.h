@@ -25,3 +25,9 @@ inline bool equalsIgnoringCase(std::string_view a, std::string_view b)
     }
     return true;
 }
+
+// A ball number 0..99 as two decimal digits, "05" for 5: the form draws and tickets store.
+inline std::string twoDigitText(int number)
+{
+    return {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10)};
+}
