@@ -7,7 +7,11 @@ namespace {
 std::string duplicateMessage(std::string_view key)
 {
     const std::string period = key.empty() ? "（空）" : " " + std::string(key) + " ";
-    return "期号" + period + "已经存在，不能重复添加。请改正期号，或在表格中按 Esc 放弃这条记录";
+    // The refused record stays pending and every later submit tries it again, so correcting the
+    // period cannot help: only dropping it in the grid clears the way.
+    return "期号" + period +
+           "已经存在，不能重复添加。这条记录仍在表格中等待保存：请先在表格中按 Esc "
+           "放弃它，然后再提交";
 }
 
 } // namespace

@@ -303,6 +303,10 @@ void TestDrawTable::duplicateStaysPendingUntilCancel()
     const QString message = failureOf([&] { table.post(); });
     QVERIFY2(message.contains("07001") && message.contains("已经存在") && message.contains("Esc"),
              qPrintable(message));
+    // The advice is what works: drop the refused draw first, then submit again. Correcting the
+    // period cannot work, as the pending record is what the next submit retries.
+    QVERIFY2(message.contains("按 Esc 放弃它，然后再提交") && !message.contains("改正"),
+             qPrintable(message));
     QCOMPARE(table.state(), TableState::Inserting);
     QCOMPARE(table.fieldText("H1"), std::string("33"));
 
