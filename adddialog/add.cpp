@@ -115,6 +115,10 @@ void Ttj::FormCreate()
 void Ttj::openWithProposal(const QString &proposal)
 {
     LabeledEdit1->setText(proposal);
+    // A dialog the window manager has minimized would stay iconic through show() and raise();
+    // dropping the state brings it back where it was.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     if (isVisible())
         raise();
     else

@@ -26,9 +26,9 @@ public:
         QWidget *parent = nullptr);
 
     // The opening by the main window's "添加(&A)", its steps up to the range: puts proposal into
-    // the period field, shows the dialog or brings it to the front, focuses the period field and
-    // selects its text so that typing replaces the proposal and Enter accepts it. The caller
-    // cancels the range on its table afterwards.
+    // the period field, shows the dialog (restored when minimized) or brings it to the front,
+    // focuses the period field and selects its text so that typing replaces the proposal and
+    // Enter accepts it. The caller cancels the range on its table afterwards.
     void openWithProposal(const QString &proposal);
 
     void FormCreate();

@@ -25,6 +25,8 @@ private slots:
     void escDoesNothing();
     void hidingKeepsTextsAndPosition();
     void openingAgainOverwritesThePeriodAndRaises();
+    void openingRestoresAMinimizedDialog_data();
+    void openingRestoresAMinimizedDialog();
 };
 
 void TestAddDialogWindow::windowAndControls_data()
@@ -294,6 +296,41 @@ void TestAddDialogWindow::openingAgainOverwritesThePeriodAndRaises()
     verifyProposal(QStringLiteral("24002"));
     press(Qt::Key_Return);
     QCOMPARE(focused(), edit(2));
+}
+
+void TestAddDialogWindow::openingRestoresAMinimizedDialog_data()
+{
+    QTest::addColumn<bool>("hiddenWhileMinimized");
+    QTest::newRow("minimized") << false;
+    QTest::newRow("minimized, then hidden") << true;
+}
+
+void TestAddDialogWindow::openingRestoresAMinimizedDialog()
+{
+    QFETCH(bool, hiddenWhileMinimized);
+    start({}, 24000);
+    m_dialog->openWithProposal(QStringLiteral("24001"));
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+    m_dialog->move(620, 340);
+    const QPoint moved = m_dialog->pos();
+    type(QStringLiteral("24777"));
+
+    // As the window manager's minimize does it: the dialog iconic, the main window active.
+    m_dialog->setWindowState(Qt::WindowMinimized);
+    if (hiddenWhileMinimized)
+        m_dialog->hide();
+    activate(m_main.get());
+    QVERIFY(m_dialog->isMinimized());
+
+    m_dialog->openWithProposal(QStringLiteral("24002"));
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+    QVERIFY(m_dialog->isVisible());
+    QCOMPARE(m_dialog->windowState() & ~Qt::WindowActive, Qt::WindowNoState);
+    QCOMPARE(m_dialog->pos(), moved);
+    QCOMPARE(m_dialog->size(), QSize(265, 274));
+    verifyProposal(QStringLiteral("24002"));
+    type(QStringLiteral("24003"));
+    QCOMPARE(edit(1)->text(), QStringLiteral("24003"));
 }
 
 QTEST_MAIN(TestAddDialogWindow)
