@@ -3,6 +3,7 @@
 #include "flatbutton.h"
 #include "guard.h"
 #include "messagebox.h"
+#include "storeerror.h"
 
 #include <QDropEvent>
 #include <QHeaderView>
@@ -143,12 +144,42 @@ void DrawGrid::selectionMoved(const QModelIndex &current)
     followTable(m_table.isOpen() ? m_table.currentGridRow() : -1);
 }
 
+// The grid row the user sees selected, -1 when none is.
+int DrawGrid::selectedRow() const
+{
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    return selected.size() == 1 ? selected.first().row() : -1;
+}
+
+// The grid row holding the stored draw with this period, -1 when there is none.
+int DrawGrid::rowOfStoredDraw(const std::string &bh) const
+{
+    const bool pending = m_table.state() == TableState::Inserting;
+    for (int row = 0; row < m_table.gridRowCount(); ++row) {
+        if (pending && row == m_table.currentGridRow())
+            continue;
+        if (m_table.gridText(row, FieldBH) == bh)
+            return row;
+    }
+    return -1;
+}
+
+// Deletes the draw of the selected row after the confirmation, and only that draw: whatever
+// became current while the box was up, the draw the box asked about is the one deleted.
 void DrawGrid::deleteCurrentRecord()
 {
-    if (!m_table.isOpen() || m_model->rowCount() == 0)
+    if (!m_table.isOpen())
         return;
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const bool pending =
+        m_table.state() == TableState::Inserting && row == m_table.currentGridRow();
+    const std::string bh = m_table.gridText(row, FieldBH);
+
     MessageBoxRequest request;
-    request.owner = MessageBoxRequest::Owner::Window;
+    // Application-modal: nothing may store or move a draw while the question is open.
+    request.owner = MessageBoxRequest::Owner::Application;
     request.window = window();
     request.caption = QStringLiteral("Confirm");
     request.text = QStringLiteral("Delete record?");
@@ -159,10 +190,20 @@ void DrawGrid::deleteCurrentRecord()
     if (showMessageBox(request) != QMessageBox::Yes)
         return;
     // A new record not yet stored is dropped rather than deleted.
-    if (m_table.state() == TableState::Inserting)
+    if (pending) {
         m_table.cancel();
-    else
-        m_table.deleteCurrent();
+        return;
+    }
+    const int current = m_table.currentGridRow();
+    const bool stillCurrent = m_table.state() != TableState::Inserting && current >= 0 &&
+                              m_table.gridText(current, FieldBH) == bh;
+    if (!stillCurrent) {
+        const int at = rowOfStoredDraw(bh);
+        if (at < 0)
+            throw StoreError("期号 " + bh + " 的记录已经不在表格中，没有删除任何记录");
+        m_table.moveToGridRow(at);
+    }
+    m_table.deleteCurrent();
 }
 
 // The letter alone clicks the window's flat button with that access key, as the grid takes no

@@ -4,6 +4,8 @@
 
 #include <QTableView>
 
+#include <string>
+
 class DrawTable;
 
 // The draw grid (RxDBGrid1): the table's visible records, one row per draw, the current record
@@ -36,6 +38,8 @@ private:
     void keepSelectionOnTableRow();
     void selectionMoved(const QModelIndex &current);
     void deleteCurrentRecord();
+    int selectedRow() const;
+    int rowOfStoredDraw(const std::string &bh) const;
     bool clickAccessKeyButton(QKeyEvent *event);
 
     DrawTable &m_table;

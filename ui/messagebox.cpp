@@ -34,7 +34,8 @@ QMessageBox::StandardButton showMessageBox(const MessageBoxRequest &request)
         return currentHook()(request);
 
     using Owner = MessageBoxRequest::Owner;
-    QWidget *parent = request.owner == Owner::Window ? request.window : nullptr;
+    // An application-modal box with a window is centred on that window and still blocks all.
+    QWidget *parent = request.owner == Owner::None ? nullptr : request.window;
     QMessageBox box(request.icon, request.caption, displayText(request.text), request.buttons,
                     parent);
     if (request.defaultButton != QMessageBox::NoButton)

@@ -12,7 +12,8 @@ struct MessageBoxRequest
 {
     enum class Owner { Window, Application, None };
     Owner owner = Owner::Application;
-    QWidget *window = nullptr; // the owner when owner == Window
+    // The owner when owner == Window; with Application, the window the box is centred on.
+    QWidget *window = nullptr;
     QString caption;
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -21,7 +22,8 @@ struct MessageBoxRequest
     QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
 };
 
-// Window owner: window-modal to that window. Application: application-modal.
+// Window owner: window-modal to that window. Application: application-modal, every window
+// blocked.
 // None: modeless; the call waits in a local event loop while every window keeps working.
 // Returns the button the user chose.
 QMessageBox::StandardButton showMessageBox(const MessageBoxRequest &request);

@@ -1,3 +1,4 @@
+#include "add.h"
 #include "boxrecorder.h"
 #include "drawgrid.h"
 #include "drawgridmodel.h"
@@ -70,6 +71,9 @@ private slots:
     void ctrlDeleteAsksFirst_data();
     void ctrlDeleteAsksFirst();
     void ctrlDeleteOnEmptySetDoesNothing();
+    void ctrlDeleteWithoutSelectedRowDoesNothing();
+    void deleteTakesTheDrawTheBoxAskedAbout();
+    void deleteRefusesWhenTheDrawIsGone();
     void escDropsPendingInsertion();
     void insertAddsNothing();
     void doubleClickInside_data();
@@ -83,6 +87,16 @@ private:
     void makeWindow();
     QString path() const { return m_dir->filePath(QStringLiteral("DATA.db")); }
     QString currentBh() const { return QString::fromStdString(m_table->fieldText("bh")); }
+    // The periods in the file, read by a table of its own.
+    QStringList storedBhs() const
+    {
+        DrawTable reader;
+        reader.open(path().toStdString());
+        QStringList stored;
+        for (reader.first(); !reader.eof(); reader.next())
+            stored << QString::fromStdString(reader.fieldText("bh"));
+        return stored;
+    }
     QPoint cellCentre(int row, int column) const
     {
         return m_grid->visualRect(m_grid->model()->index(row, column)).center();
@@ -362,7 +376,8 @@ void TestDrawGrid::ctrlDeleteAsksFirst()
 
     QCOMPARE(boxes.requests.size(), size_t(1));
     const MessageBoxRequest &box = boxes.requests[0];
-    QCOMPARE(box.owner, MessageBoxRequest::Owner::Window);
+    // Every window is blocked while the question is up, centred on the grid's window.
+    QCOMPARE(box.owner, MessageBoxRequest::Owner::Application);
     QCOMPARE(box.window, m_window.get());
     QCOMPARE(box.caption, QStringLiteral("Confirm"));
     QCOMPARE(box.text, QStringLiteral("Delete record?"));
@@ -392,6 +407,78 @@ void TestDrawGrid::ctrlDeleteOnEmptySetDoesNothing()
     QVERIFY(boxes.requests.empty());
     QTest::keyClick(m_grid, Qt::Key_Delete);
     QVERIFY(boxes.requests.empty());
+}
+
+void TestDrawGrid::ctrlDeleteWithoutSelectedRowDoesNothing()
+{
+    makeWindow();
+    BoxRecorder boxes;
+    applyRange(*m_table, "07001", "07003");
+    // Stored while the range excludes it, as the add dialog does: current, but no grid row.
+    addDraw(*m_table, {"07009", {"01", "02", "03", "04", "05", "06", "07"}});
+    QCOMPARE(currentBh(), QStringLiteral("07009"));
+    QCOMPARE(m_grid->model()->rowCount(), 3);
+    QVERIFY(m_grid->selectionModel()->selectedRows().isEmpty());
+
+    QTest::keyClick(m_grid, Qt::Key_Delete, Qt::ControlModifier);
+    QVERIFY(boxes.requests.empty());
+    QCOMPARE(storedBhs().size(), 6);
+    QVERIFY(storedBhs().contains(QStringLiteral("07009")));
+}
+
+// While the question is up a draw is stored through the add dialog and becomes current; Yes
+// still deletes the draw the user was asked about.
+void TestDrawGrid::deleteTakesTheDrawTheBoxAskedAbout()
+{
+    makeWindow();
+    QLineEdit endField;
+    int32_t lastPeriodNo = 7005;
+    Ttj dialog(*m_table, endField, lastPeriodNo);
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cellCentre(2, 0));
+    QCOMPARE(currentBh(), QStringLiteral("07003"));
+
+    std::vector<MessageBoxRequest> requests;
+    setMessageBoxHook([&](const MessageBoxRequest &request) {
+        requests.push_back(request);
+        if (request.text == QStringLiteral("Delete record?")) {
+            dialog.openWithProposal(QStringLiteral("07006"));
+            QLineEdit *const balls[] = {
+                dialog.LabeledEdit2, dialog.LabeledEdit3, dialog.LabeledEdit4, dialog.LabeledEdit5,
+                dialog.LabeledEdit6, dialog.LabeledEdit7, dialog.LabeledEdit8};
+            for (QLineEdit *ball : balls)
+                QTest::keyClicks(ball, QStringLiteral("01"));
+            QTest::keyClick(dialog.LabeledEdit8, Qt::Key_Return);
+        }
+        return QMessageBox::Yes;
+    });
+    QTest::keyClick(m_grid, Qt::Key_Delete, Qt::ControlModifier);
+    setMessageBoxHook(nullptr);
+
+    QCOMPARE(requests.size(), size_t(1));
+    QCOMPARE(lastPeriodNo, 7006); // the dialog did store its draw
+    QCOMPARE(storedBhs(), QStringList({"07001", "07002", "07004", "07005", "07006"}));
+    QCOMPARE(columnTexts(*m_grid->model(), 0), storedBhs());
+}
+
+void TestDrawGrid::deleteRefusesWhenTheDrawIsGone()
+{
+    makeWindow();
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cellCentre(2, 0));
+    std::vector<MessageBoxRequest> requests;
+    setMessageBoxHook([&](const MessageBoxRequest &request) {
+        requests.push_back(request);
+        if (request.text == QStringLiteral("Delete record?"))
+            m_table->deleteCurrent(); // gone by another way while the box was up
+        return QMessageBox::Yes;
+    });
+    QTest::keyClick(m_grid, Qt::Key_Delete, Qt::ControlModifier);
+    setMessageBoxHook(nullptr);
+
+    QCOMPARE(requests.size(), size_t(2));
+    QCOMPARE(requests[1].icon, QMessageBox::Critical);
+    QVERIFY(requests[1].text.contains(QStringLiteral("07003")));
+    // Only the draw that went while the box was up is missing.
+    QCOMPARE(storedBhs(), QStringList({"07001", "07002", "07004", "07005"}));
 }
 
 void TestDrawGrid::escDropsPendingInsertion()
