@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -108,6 +109,32 @@ std::string writeFailure(sqlite3 *db, int rc, const std::string &path)
         return "这次修改没有保存到数据表文件 " + quoted(path) + "（" + sqlite3_errmsg(db) +
                "）。请检查磁盘和文件后再试";
     }
+}
+
+// How a row whose BH is not a text is named to the user: by its balls, as it has no period.
+std::string unusableRow(sqlite3_stmt *row)
+{
+    std::string text = "号码为";
+    for (int field = 1; field < FieldCount; ++field)
+        text += " " + (columnView(row, field).empty() ? "（空）" : columnText(row, field));
+    return text + (sqlite3_column_type(row, FieldBH) == SQLITE_NULL ? " 的记录（期号是空值）"
+                                                                    : " 的记录（期号不是文本）");
+}
+
+// The table finds a stored row again by its BH text alone (to delete it). A row whose BH is NULL
+// or not a text has no such address, and a table with one is refused rather than risk changing
+// another row in its place; only a foreign file whose BH allows NULL can hold one.
+std::string unusableRowsMessage(const std::string &path, const std::vector<std::string> &rows)
+{
+    constexpr std::size_t Named = 5;
+    std::string text = "文件 " + quoted(path) + " 中有 " + std::to_string(rows.size()) +
+                       " 条记录没有可用的期号，程序无法分辨它们，所以不打开这个数据表：";
+    for (std::size_t i = 0; i < rows.size() && i < Named; ++i)
+        text += (i == 0 ? "" : "；") + rows[i];
+    if (rows.size() > Named)
+        text += "；等等";
+    return text + "。文件没有被改动；请用其他程序给这些记录填上期号或删去它们，"
+                  "或换用本程序建立的 DATA.db";
 }
 
 void syncFolderOf(const std::string &path)
@@ -259,6 +286,7 @@ void DrawFile::load(DrawList &draws)
     // One read transaction, so that the count and the rows agree.
     sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
     int rc = SQLITE_OK;
+    std::vector<std::string> unusable;
     {
         ScopedStatement count(m_db, "SELECT COUNT(*) FROM DATA");
         rc = count.prepareResult();
@@ -272,10 +300,14 @@ void DrawFile::load(DrawList &draws)
         rc = rows.prepareResult();
         std::array<std::string_view, FieldCount> fields;
         while (rc == SQLITE_OK && (rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+            rc = SQLITE_OK;
+            if (sqlite3_column_type(rows.get(), FieldBH) != SQLITE_TEXT) {
+                unusable.push_back(unusableRow(rows.get()));
+                continue;
+            }
             for (int field = 0; field < FieldCount; ++field)
                 fields[static_cast<std::size_t>(field)] = columnView(rows.get(), field);
             draws.appendLoaded(fields);
-            rc = SQLITE_OK;
         }
         if (rc == SQLITE_DONE)
             rc = SQLITE_OK;
@@ -287,6 +319,10 @@ void DrawFile::load(DrawList &draws)
         throw StoreError(message);
     }
     sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    if (!unusable.empty()) {
+        draws.clear();
+        throw StoreError(unusableRowsMessage(m_path, unusable));
+    }
     // The pages read are in memory now as draws; the connection need not keep them cached.
     sqlite3_db_release_memory(m_db);
     draws.finishLoad();

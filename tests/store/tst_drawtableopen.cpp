@@ -23,6 +23,9 @@ private slots:
     void openMissingFileFails();
     void openRefusesAndLeavesTheFileAlone_data();
     void openRefusesAndLeavesTheFileAlone();
+    void rowsWithoutAPeriodAreNamedAndRefused_data();
+    void rowsWithoutAPeriodAreNamedAndRefused();
+    void nullableKeyWithTextPeriodsOpens();
     void damagedFileIsRefusedAndLeftAlone();
     void lockedFileIsRefusedAndLeftAlone();
     void unreadableFileIsRefused();
@@ -184,6 +187,68 @@ void TestDrawTableOpen::openRefusesAndLeavesTheFileAlone()
     QVERIFY(!failureOf([&] { table.first(); }).isEmpty());
     QCOMPARE(fixture.fileBytes(), before);
     QVERIFY(!exists(fixture.path() + "-journal"));
+}
+
+namespace {
+
+const char *const NullableKeyTable =
+    "CREATE TABLE DATA (BH TEXT PRIMARY KEY, H1 TEXT, H2 TEXT, H3 TEXT, H4 TEXT, H5 TEXT, H6 TEXT, "
+    "H7 TEXT);"
+    "INSERT INTO DATA VALUES ('', '01', '02', '03', '04', '05', '06', '07');"
+    "INSERT INTO DATA VALUES ('07001', '21', '22', '23', '24', '25', '26', '08');";
+
+} // namespace
+
+// A row without a text BH cannot be told apart from others by its period: deleting what the
+// grid shows as "" would remove the row whose key really is "" instead.
+void TestDrawTableOpen::rowsWithoutAPeriodAreNamedAndRefused_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QStringList>("says");
+    QTest::newRow("NULL period")
+        << "INSERT INTO DATA VALUES (NULL, '11', '12', '13', '14', '15', '16', '09')"
+        << QStringList{"1 条记录没有可用的期号", "11 12 13 14 15 16 09", "空值"};
+    QTest::newRow("two NULL periods")
+        << "INSERT INTO DATA VALUES (NULL, '11', '12', '13', '14', '15', '16', '09');"
+           "INSERT INTO DATA VALUES (NULL, '31', '32', '33', '14', '15', NULL, '10')"
+        << QStringList{"2 条", "11 12 13 14 15 16 09", "31 32 33 14 15 （空） 10"};
+    QTest::newRow("BLOB period")
+        << "INSERT INTO DATA VALUES (X'3037303032', '11', '12', '13', '14', '15', '16', '09')"
+        << QStringList{"1 条", "11 12 13 14 15 16 09", "不是文本"};
+}
+
+void TestDrawTableOpen::rowsWithoutAPeriodAreNamedAndRefused()
+{
+    QFETCH(QString, rows);
+    QFETCH(QStringList, says);
+    TableFixture fixture;
+    runSql(fixture.path(), NullableKeyTable);
+    runSql(fixture.path(), rows.toUtf8().constData());
+    const QByteArray before = fixture.fileBytes();
+
+    DrawTable table;
+    const QString message = failureOf([&] { table.open(fixture.path()); });
+    QVERIFY2(!message.isEmpty(), "the file was accepted");
+    QVERIFY2(message.contains(QString::fromStdString(fixture.path())) &&
+                 message.contains("没有被改动"),
+             qPrintable(message));
+    for (const QString &part : says)
+        QVERIFY2(message.contains(part), qPrintable(message));
+    QVERIFY(!table.isOpen());
+    QCOMPARE(fixture.fileBytes(), before);
+    QVERIFY(!exists(fixture.path() + "-journal"));
+}
+
+void TestDrawTableOpen::nullableKeyWithTextPeriodsOpens()
+{
+    TableFixture fixture;
+    runSql(fixture.path(), NullableKeyTable);
+    DrawTable table;
+    table.open(fixture.path());
+    QCOMPARE(toQStringList(visibleKeys(table)), QStringList({"", "07001"}));
+    table.first();
+    table.deleteCurrent();
+    QCOMPARE(fixture.fileKeys(), std::vector<std::string>{"07001"});
 }
 
 void TestDrawTableOpen::damagedFileIsRefusedAndLeftAlone()
