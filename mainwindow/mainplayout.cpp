@@ -7,6 +7,7 @@
 #include "drawgrid.h"
 #include "flatbutton.h"
 #include "gbkwidthvalidator.h"
+#include "percentagecell.h"
 #include "pictures.h"
 #include "shadowlabel.h"
 
@@ -182,10 +183,8 @@ void Tmain::createPercentageCells()
 {
     Edits.resize(BallCount);
     for (int n = 1; n <= BallCount; ++n) {
-        auto *cell = new QLineEdit(this);
-        cell->setObjectName(QStringLiteral("Edit%1").arg(n));
+        auto *cell = new PercentageCell(QStringLiteral("Edit%1").arg(n), this);
         cell->setGeometry(cellGeometry(n));
-        cell->setReadOnly(true);
         Edits[n - 1] = cell;
     }
 }

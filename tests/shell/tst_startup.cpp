@@ -5,6 +5,7 @@
 #include "drawgridmodel.h"
 #include "drawtable.h"
 #include "filebytes.h"
+#include "flatbutton.h"
 #include "mainp.h"
 #include "modeltexts.h"
 #include "storeerror.h"
@@ -124,6 +125,7 @@ private slots:
 
     void applicationSetUp_data();
     void applicationSetUp();
+    void percentageCellsShowTheirWholeText();
     void firstStartCreatesTable();
     void laterStartFindsDraws();
     void unusableFileLeftAsItWas_data();
@@ -187,6 +189,41 @@ void TestStartup::applicationSetUp()
     font.setPixelSize(13);
     QCOMPARE(QFontInfo(font).family(), shown);
     QCOMPARE(QFontInfo(font).pixelSize(), 13);
+}
+
+// With the program's fonts, "100.0" (a range of one draw) fits its cell, and a cell shows any
+// text from its first character.
+void TestStartup::percentageCellsShowTheirWholeText()
+{
+    DrawTable::create(tablePath().toStdString());
+    storeDraws(tablePath(), {"07001"});
+    Program program(m_dir->path());
+    program.show();
+    Tmain &main = program.mainWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QTest::mouseClick(main.SpeedButton51, Qt::LeftButton);
+
+    int full = 0;
+    for (QLineEdit *cell : main.Edits) {
+        if (cell->text() != QStringLiteral("100.0"))
+            continue;
+        ++full;
+        // A line edit works out how far it scrolls when it paints.
+        cell->grab();
+        const int middle = cell->height() / 2;
+        QCOMPARE(cell->cursorPositionAt(QPoint(2, middle)), 0);
+        // Even with the cursor at the end nothing scrolls out of sight.
+        cell->setCursorPosition(5);
+        cell->grab();
+        QCOMPARE(cell->cursorPositionAt(QPoint(2, middle)), 0);
+        QCOMPARE(cell->cursorPositionAt(QPoint(cell->width() - 2, middle)), 5);
+    }
+    QCOMPARE(full, 1); // the blue ball 7; a red ball of one draw is 16.7
+
+    QLineEdit *cell = main.Edits.front();
+    cell->setText(QStringLiteral("1234567890"));
+    cell->grab();
+    QCOMPARE(cell->cursorPositionAt(QPoint(2, cell->height() / 2)), 0);
 }
 
 void TestStartup::firstStartCreatesTable()
