@@ -1,6 +1,8 @@
 #include "drawfile.h"
 
+#include "fileops.h"
 #include "foldersync.h"
+#include "newtablefile.h"
 #include "sqlitecolumns.h"
 #include "storeerror.h"
 #include "storetext.h"
@@ -48,24 +50,6 @@ bool hasTextAffinity(std::string type)
         return false;
     return type.find("CHAR") != std::string::npos || type.find("CLOB") != std::string::npos ||
            type.find("TEXT") != std::string::npos;
-}
-
-std::string systemReason(int error)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM:
-        return "没有访问权限";
-    case EROFS:
-        return "所在的磁盘是只读的";
-    case ENOENT:
-    case ENOTDIR:
-        return "文件夹不存在";
-    case ENOSPC:
-        return "磁盘空间已满";
-    default:
-        return std::strerror(error);
-    }
 }
 
 // Why SQLite could not read the file, in words for the user.
@@ -137,10 +121,17 @@ std::string unusableRowsMessage(const std::string &path, const std::vector<std::
                   "或换用本程序建立的 DATA.db";
 }
 
-void syncFolderOf(const std::string &path)
+// SQLite reads a file too short for its header as an empty database; such a file is not one.
+bool startsAsSqlite(const std::string &path)
 {
-    const std::size_t slash = path.find_last_of('/');
-    syncFolder(slash == std::string::npos ? std::string() : path.substr(0, slash + 1));
+    static constexpr char Magic[] = "SQLite format 3";
+    char header[sizeof Magic] = {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool read = ::read(fd, header, sizeof header) == static_cast<ssize_t>(sizeof header);
+    ::close(fd);
+    return read && std::memcmp(header, Magic, sizeof Magic) == 0;
 }
 
 } // namespace
@@ -152,36 +143,73 @@ DrawFile::~DrawFile()
 
 void DrawFile::create(const std::string &path)
 {
-    const char *const failure = "不能新建数据表文件 ";
-    // O_EXCL makes the check and the creation one step, so nothing at the path is ever touched.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0) {
+    const std::string failure = "不能新建数据表文件 " + quoted(path);
+    const std::string taken = failure + "：这个位置已经有文件了，不会覆盖它";
+    if (pathExists(path))
+        throw StoreError(taken);
+    NewTableFile file(path);
+    file.sync();
+    if (!file.placeNoReplace()) {
         if (errno == EEXIST)
-            throw StoreError(failure + quoted(path) + "：这个位置已经有文件了，不会覆盖它");
-        throw StoreError(failure + quoted(path) + "：" + systemReason(errno) +
-                         "。请把程序放到可以写入的文件夹中再运行");
+            throw StoreError(taken);
+        throw StoreError(failure + "：" + systemReason(errno) + "。请检查文件夹的写入权限");
     }
-    ::close(fd);
+    syncFolderOf(path);
+}
 
+bool DrawFile::createIfMissing(const std::string &path)
+{
+    if (!pathExists(path)) {
+        create(path);
+        return true;
+    }
+    if (!holdsNothing(path))
+        return false;
+    NewTableFile file(path);
+    file.sync();
+    if (!file.exchangeWithFinal())
+        throw StoreError("数据表文件 " + quoted(path) +
+                         " 是空的，但在这个磁盘上不能用新的数据表"
+                         "替换它（" +
+                         systemReason(errno) + "）。请删除这个空文件后重新启动程序");
+    // The empty file now stands at the new file's name and goes with it, unless something was
+    // written to it in the moment between the check and the swap: then it is swapped back.
+    if (!holdsNothing(file.path())) {
+        file.exchangeWithFinal();
+        throw StoreError("数据表文件 " + quoted(path) +
+                         " 在新建数据表时被其他程序改动了，没有替换它。请重新启动程序");
+    }
+    syncFolderOf(path);
+    return true;
+}
+
+// A file that holds nothing: zero bytes or an SQLite database without a table, and no
+// write-ahead log that might hold more. It is opened as open() does, so SQLite first rolls back a
+// journal left beside it, which may bring tables back.
+bool DrawFile::holdsNothing(const std::string &path)
+{
+    struct stat info
+    {
+    };
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    if (info.st_size > 0 && !startsAsSqlite(path))
+        return false;
+    if (::stat((path + "-wal").c_str(), &info) == 0 && info.st_size > 0)
+        return false;
     sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db,
-                          "PRAGMA synchronous=FULL;"
-                          "CREATE TABLE DATA (BH TEXT NOT NULL PRIMARY KEY, H1 TEXT, H2 TEXT, "
-                          "H3 TEXT, H4 TEXT, H5 TEXT, H6 TEXT, H7 TEXT) WITHOUT ROWID;",
-                          nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        const std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        sqlite3_close(db);
-        // The file is ours: we made it a moment ago.
-        ::unlink(path.c_str());
-        ::unlink((path + "-journal").c_str());
-        throw StoreError(failure + quoted(path) + "（" + reason +
-                         "）。请检查磁盘空间和文件夹的写入权限");
+    bool empty = false;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, BusyTimeoutMs);
+        sqlite3_stmt *count = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM sqlite_master", -1, &count, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(count) == SQLITE_ROW)
+            empty = sqlite3_column_int64(count, 0) == 0;
+        sqlite3_finalize(count);
     }
     sqlite3_close(db);
-    syncFolderOf(path);
+    return empty;
 }
 
 void DrawFile::failOpen(const std::string &message)

@@ -23,7 +23,13 @@ public:
     DrawFile &operator=(const DrawFile &) = delete;
 
     // Creates a new file holding the empty table DATA; refuses when anything is at the path.
+    // The file appears whole or not at all.
     static void create(const std::string &path);
+    // Creates the file when nothing is at the path or the file there holds nothing (see
+    // holdsNothing); returns whether it did. Any other file is left exactly as it is.
+    static bool createIfMissing(const std::string &path);
+    // Zero bytes, or an SQLite file without a table (so without a draw).
+    static bool holdsNothing(const std::string &path);
 
     // Opens an existing file read-write without creating it and checks that it holds the table
     // DATA with our fields. Reads only: the file is left exactly as it was, even when this fails.

@@ -48,6 +48,11 @@ void DrawTable::create(const std::string &path)
     DrawFile::create(path);
 }
 
+bool DrawTable::createIfMissing(const std::string &path)
+{
+    return DrawFile::createIfMissing(path);
+}
+
 void DrawTable::open(const std::string &path)
 {
     close();

@@ -39,6 +39,10 @@ public:
 
     // Creates the file with the draw schema; fails when anything is at the path already.
     static void create(const std::string &path);
+    // Creates the file when there is none at the path, or when the file there holds nothing
+    // (zero bytes, or an SQLite file without a table); returns whether it did. A file that holds
+    // anything else is left exactly as it is, for open() to say what is wrong with it.
+    static bool createIfMissing(const std::string &path);
     // Opens an existing file for reading and writing, not exclusively; never changes it.
     // Afterwards: browsing, no range, the first record current.
     void open(const std::string &path);

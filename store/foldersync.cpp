@@ -11,3 +11,9 @@ void syncFolder(const std::string &folder)
         ::close(fd);
     }
 }
+
+void syncFolderOf(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    syncFolder(slash == std::string::npos ? std::string() : path.substr(0, slash + 1));
+}

@@ -6,7 +6,11 @@
 
 #include <sqlite3.h>
 
+#include <QDir>
+
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <unistd.h>
 
 // Creating and opening the file: an existing file is never changed, and a file that cannot be
@@ -20,6 +24,12 @@ private slots:
     void createRefusesAnythingAtThePath_data();
     void createRefusesAnythingAtThePath();
     void createInAMissingFolderFails();
+    void createRemovesALeftoverOfAnEarlierRun();
+    void createLeavesANewFileAnotherProcessIsBuilding();
+    void createIfMissingReplacesAFileThatHoldsNothing_data();
+    void createIfMissingReplacesAFileThatHoldsNothing();
+    void createIfMissingLeavesAnyOtherFileAlone_data();
+    void createIfMissingLeavesAnyOtherFileAlone();
     void openMissingFileFails();
     void openRefusesAndLeavesTheFileAlone_data();
     void openRefusesAndLeavesTheFileAlone();
@@ -109,6 +119,123 @@ void TestDrawTableOpen::createInAMissingFolderFails()
     QVERIFY2(message.contains("missing/DATA.db") && message.contains("不能新建"),
              qPrintable(message));
     QVERIFY(!exists(path));
+}
+
+namespace {
+
+QStringList folderEntries(const TableFixture &fixture)
+{
+    return QDir(fixture.filePath("")).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+bool opensEmpty(const std::string &path)
+{
+    DrawTable table;
+    table.open(path);
+    return table.recordCount() == 0;
+}
+
+} // namespace
+
+void TestDrawTableOpen::createRemovesALeftoverOfAnEarlierRun()
+{
+    TableFixture fixture;
+    writeBytes(fixture.filePath("DATA.db.new"), "SQLite format 3");
+    writeBytes(fixture.filePath("DATA.db.new-journal"), "journal of a cut-off run");
+    DrawTable::create(fixture.path());
+    QVERIFY(opensEmpty(fixture.path()));
+    QCOMPARE(folderEntries(fixture), QStringList{"DATA.db"});
+}
+
+void TestDrawTableOpen::createLeavesANewFileAnotherProcessIsBuilding()
+{
+    TableFixture fixture;
+    const QString building = fixture.filePath("DATA.db.new");
+    writeBytes(building, "being built");
+    // flock() locks belong to the open file, so a second open in this process stands for
+    // another process.
+    const int fd = ::open(QFile::encodeName(building).constData(), O_RDONLY);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const QString message = failureOf([&] { DrawTable::create(fixture.path()); });
+    ::close(fd);
+    QVERIFY2(message.contains("另一个程序") &&
+                 message.contains(QString::fromStdString(fixture.path())),
+             qPrintable(message));
+    QCOMPARE(readBytes(building), QByteArray("being built"));
+    QCOMPARE(folderEntries(fixture), QStringList{"DATA.db.new"});
+}
+
+void TestDrawTableOpen::createIfMissingReplacesAFileThatHoldsNothing_data()
+{
+    QTest::addColumn<QString>("sql"); // run on a new file; "-": no file, "": zero bytes
+    QTest::addColumn<QByteArray>("journal");
+    QTest::newRow("no file") << "-" << QByteArray();
+    QTest::newRow("zero bytes") << "" << QByteArray();
+    QTest::newRow("zero bytes with a journal") << "" << QByteArray(600, 'j');
+    QTest::newRow("SQLite file without tables")
+        << "CREATE TABLE T (A); DROP TABLE T" << QByteArray();
+    QTest::newRow("SQLite file with a setting only") << "PRAGMA user_version = 7" << QByteArray();
+}
+
+void TestDrawTableOpen::createIfMissingReplacesAFileThatHoldsNothing()
+{
+    QFETCH(QString, sql);
+    QFETCH(QByteArray, journal);
+    TableFixture fixture;
+    if (sql.isEmpty())
+        fixture.writeBytes(QByteArray());
+    else if (sql != "-")
+        runSql(fixture.path(), sql.toUtf8().constData());
+    if (!journal.isEmpty())
+        writeBytes(fixture.filePath("DATA.db-journal"), journal);
+
+    QVERIFY(DrawTable::createIfMissing(fixture.path()));
+    QVERIFY(opensEmpty(fixture.path()));
+    QCOMPARE(folderEntries(fixture), QStringList{"DATA.db"});
+    // Now it holds the table, and is left alone.
+    const QByteArray made = fixture.fileBytes();
+    QVERIFY(!DrawTable::createIfMissing(fixture.path()));
+    QCOMPARE(fixture.fileBytes(), made);
+}
+
+void TestDrawTableOpen::createIfMissingLeavesAnyOtherFileAlone_data()
+{
+    QTest::addColumn<QString>("sql"); // run on a new file; empty: the bytes are the file
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("wal"); // a write-ahead log beside, when not empty
+    QTest::newRow("text") << QString() << QByteArray("07001,1,2,3,4,5,6,7\n") << QByteArray();
+    QTest::newRow("one byte") << QString() << QByteArray(1, '\0') << QByteArray();
+    QTest::newRow("zero bytes and a log") << QString() << QByteArray() << QByteArray(4096, 'w');
+    QTest::newRow("empty table DATA")
+        << "CREATE TABLE DATA (BH TEXT NOT NULL PRIMARY KEY, H1 TEXT, H2 TEXT, H3 TEXT, H4 TEXT, "
+           "H5 TEXT, H6 TEXT, H7 TEXT)"
+        << QByteArray() << QByteArray();
+    QTest::newRow("another empty table")
+        << "CREATE TABLE NOTES (A TEXT)" << QByteArray() << QByteArray();
+    QTest::newRow("a view only") << "CREATE VIEW V AS SELECT 1" << QByteArray() << QByteArray();
+}
+
+void TestDrawTableOpen::createIfMissingLeavesAnyOtherFileAlone()
+{
+    QFETCH(QString, sql);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, wal);
+    TableFixture fixture;
+    if (sql.isEmpty())
+        fixture.writeBytes(bytes);
+    else
+        runSql(fixture.path(), sql.toUtf8().constData());
+    if (!wal.isEmpty())
+        writeBytes(fixture.filePath("DATA.db-wal"), wal);
+    const QByteArray before = fixture.fileBytes();
+    const QStringList entries = folderEntries(fixture);
+
+    QVERIFY(!DrawTable::createIfMissing(fixture.path()));
+    QCOMPARE(fixture.fileBytes(), before);
+    QCOMPARE(folderEntries(fixture), entries);
+    if (!wal.isEmpty())
+        QCOMPARE(readBytes(fixture.filePath("DATA.db-wal")), wal);
 }
 
 void TestDrawTableOpen::openMissingFileFails()

@@ -1,7 +1,10 @@
 #include "drawtable.h"
 #include "tablefixture.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <sqlite3.h>
@@ -16,6 +19,7 @@ class TestDurability : public QObject
 
 private slots:
     void killedWriterLosesNothingPosted();
+    void killedCreationLeavesAWholeTableOrNone();
 };
 
 namespace {
@@ -82,6 +86,53 @@ void TestDurability::killedWriterLosesNothingPosted()
         if (!keys.empty())
             next = std::max(next, std::stoi(keys.back()) + 1);
     }
+}
+
+// A table file appears whole or not at all: a creation killed at any moment leaves either no
+// DATA.db, or one that opens; and whatever it left, the next creation succeeds and cleans up.
+void TestDurability::killedCreationLeavesAWholeTableOrNone()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    int made = 0;
+    // Many short rounds: each kill lands at some moment of some creation.
+    for (int round = 0; round < 30; ++round) {
+        QTemporaryDir roundFolder(folder.filePath("round-XXXXXX"));
+        QProcess writer;
+        writer.start(DURABILITY_WRITER, {"--create", roundFolder.path()});
+        QVERIFY2(writer.waitForStarted(), qPrintable(writer.errorString()));
+        QString received;
+        while (received.count('\n') < 3 + round % 7) {
+            QVERIFY2(writer.state() == QProcess::Running || writer.bytesAvailable() > 0,
+                     writer.readAllStandardError().constData());
+            writer.waitForReadyRead(5000);
+            received += QString::fromLatin1(writer.readAllStandardOutput());
+        }
+        // A creation takes a few milliseconds (its syncs); the pause, growing by round, sweeps
+        // the kill across them. What is checked does not depend on it.
+        QThread::usleep(static_cast<unsigned long>(round) * 200);
+        writer.kill(); // SIGKILL
+        QVERIFY(writer.waitForFinished(5000));
+
+        const QStringList tables =
+            QDir(roundFolder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString &name : tables) {
+            const std::string path =
+                QDir(roundFolder.path()).filePath(name + "/DATA.db").toStdString();
+            if (QFile::exists(QString::fromStdString(path))) {
+                DrawTable table;
+                const QString failure = failureOf([&] { table.open(path); });
+                QVERIFY2(failure.isEmpty(), qPrintable(name + ": " + failure));
+                ++made;
+            } else {
+                DrawTable::create(path);
+            }
+            const QStringList left =
+                QDir(roundFolder.path() + "/" + name).entryList(QDir::Files | QDir::Hidden);
+            QVERIFY2(left == QStringList{"DATA.db"}, qPrintable(name + ": " + left.join(' ')));
+        }
+    }
+    QVERIFY(made > 0);
 }
 
 QTEST_GUILESS_MAIN(TestDurability)

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+// File-system steps shared by the store's writers. Private to the store.
+
+// True when anything (file, folder, dangling link) is at the path, or it cannot be told.
+bool pathExists(const std::string &path);
+bool isRegularFile(const std::string &path);
+
+// rename() that never replaces a file at the target; errno is set when it fails.
+bool renameNoReplace(const std::string &from, const std::string &to);
+
+// Removes a table file of our own making and the rollback journal SQLite keeps beside it.
+void removeTableFile(const std::string &path);
+
+// A reason for errno in words for the user.
+std::string systemReason(int error);

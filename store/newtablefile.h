@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+// A new table file built beside its final place under the name "<final path>.new" and put there
+// by one rename, so that the final name shows a whole table or nothing, wherever the program is
+// cut off. A file of that name left by an earlier run that was cut off is removed before
+// starting again, unless another process is building it now: the builder holds a lock on it
+// from creation until it is placed. Private to the store.
+class NewTableFile
+{
+public:
+    // Claims the name and gives the file the empty table DATA. Throws StoreError naming the
+    // final path.
+    explicit NewTableFile(const std::string &finalPath);
+    // Removes what is at the temporary name unless the file was placed.
+    ~NewTableFile();
+    NewTableFile(const NewTableFile &) = delete;
+    NewTableFile &operator=(const NewTableFile &) = delete;
+
+    const std::string &path() const { return m_path; }
+
+    // Flushes the file's bytes to disk; done before it is put in place.
+    void sync();
+    // Renames it to the final path, which must be free; false (with errno) when it is not.
+    bool placeNoReplace();
+    // Swaps it with the file at the final path in one step; false (with errno) when the file
+    // system cannot. The file that was there is then at path().
+    bool exchangeWithFinal();
+    // The file was put in place by the caller: the destructor leaves the names alone.
+    void placed() { m_placed = true; }
+
+private:
+    void claim();
+    void createSchema();
+
+    std::string m_finalPath;
+    std::string m_path;
+    int m_lock = -1;
+    bool m_placed = false;
+};
