@@ -212,9 +212,10 @@ bool DrawFile::holdsNothing(const std::string &path)
     return empty;
 }
 
+// Only throws: open() closes the connection once the statements of the failing step are gone,
+// as a connection with a statement left cannot close.
 void DrawFile::failOpen(const std::string &message)
 {
-    close();
     throw StoreError(message);
 }
 
@@ -222,6 +223,17 @@ void DrawFile::open(const std::string &path)
 {
     close();
     m_path = path;
+    try {
+        openChecked();
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void DrawFile::openChecked()
+{
+    const std::string &path = m_path;
     struct stat info
     {
     };
@@ -305,7 +317,10 @@ void DrawFile::close()
     sqlite3_finalize(m_delete);
     m_insert = nullptr;
     m_delete = nullptr;
-    sqlite3_close(m_db);
+    // Fails only while a statement is left unfinalized, which is a fault of ours; the connection
+    // then closes as soon as that statement goes, rather than never.
+    if (sqlite3_close(m_db) != SQLITE_OK)
+        sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
 

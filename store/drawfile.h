@@ -45,6 +45,7 @@ public:
     void remove(const std::string &fileKey);
 
 private:
+    void openChecked();
     void checkSchema();
     [[noreturn]] void failOpen(const std::string &message);
 

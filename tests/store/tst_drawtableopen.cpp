@@ -39,6 +39,7 @@ private slots:
     void damagedFileIsRefusedAndLeftAlone();
     void lockedFileIsRefusedAndLeftAlone();
     void unreadableFileIsRefused();
+    void refusedOpensLeaveNothingOpen();
     void openAndBrowseLeaveAValidFileAlone();
 };
 
@@ -433,6 +434,40 @@ void TestDrawTableOpen::unreadableFileIsRefused()
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QVERIFY2(message.contains(QString::fromStdString(fixture.path())), qPrintable(message));
     QCOMPARE(fixture.fileBytes(), before);
+}
+
+namespace {
+
+int openDescriptors()
+{
+    return int(QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size());
+}
+
+} // namespace
+
+// Each refusal happens at another step of opening: SQLite refusing the file, the schema check,
+// the rows.
+void TestDrawTableOpen::refusedOpensLeaveNothingOpen()
+{
+    TableFixture garbage;
+    garbage.writeBytes(QByteArray(4096, 'x'));
+    TableFixture otherTable;
+    runSql(otherTable.path(), "CREATE TABLE DRAWS (BH TEXT PRIMARY KEY)");
+    TableFixture missingBall;
+    runSql(missingBall.path(), "CREATE TABLE DATA (BH TEXT PRIMARY KEY, H1 TEXT, H2 TEXT, H3 "
+                               "TEXT, H4 TEXT, H5 TEXT, H6 TEXT)");
+    TableFixture nullPeriod;
+    runSql(nullPeriod.path(), NullableKeyTable);
+    runSql(nullPeriod.path(), "INSERT INTO DATA (BH) VALUES (NULL)");
+
+    const int before = openDescriptors();
+    for (int round = 0; round < 25; ++round) {
+        for (const TableFixture *fixture : {&garbage, &otherTable, &missingBall, &nullPeriod}) {
+            DrawTable table;
+            QVERIFY(!failureOf([&] { table.open(fixture->path()); }).isEmpty());
+        }
+    }
+    QCOMPARE(openDescriptors(), before);
 }
 
 void TestDrawTableOpen::openAndBrowseLeaveAValidFileAlone()
