@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QToolButton>
 
 // A flat push button: no raised edge until the mouse is over it, never takes the keyboard
@@ -12,4 +13,15 @@ public:
 
     // The access key's letter (upper case), or a null QChar when the text has none.
     QChar accessKey() const;
+
+    // Clicks the button as its access key does: at once, so that the next key the user types
+    // already meets whatever the click opened or focused, then shows the button pressed for a
+    // moment. Does nothing while the button is disabled.
+    void accessKeyClick();
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    QTimer m_pressedLook;
 };

@@ -20,6 +20,8 @@ private slots:
     void typesDrawsWithEnterOnly_data();
     void typesDrawsWithEnterOnly();
     void tenDrawsSurviveARestart();
+    void keysTypedRightAfterTheSubmitKeyGoToTheNextDraw_data();
+    void keysTypedRightAfterTheSubmitKeyGoToTheNextDraw();
     void emptyFieldIsRefused_data();
     void emptyFieldIsRefused();
     void emptyFieldBoxBlocksOnlyTheDialog();
@@ -124,6 +126,38 @@ void TestAddDialog::tenDrawsSurviveARestart()
         found.push_back(d);
     }
     QCOMPARE(found, typed);
+}
+
+void TestAddDialog::keysTypedRightAfterTheSubmitKeyGoToTheNextDraw_data()
+{
+    QTest::addColumn<int>("field"); // where Alt+P is pressed
+    QTest::newRow("from the blue ball") << 8;
+    QTest::newRow("from the period") << 1;
+}
+
+// Draw after draw without a pause: the period typed right after Alt+P replaces the next
+// proposal, and nothing typed meanwhile slips into the draw being stored.
+void TestAddDialog::keysTypedRightAfterTheSubmitKeyGoToTheNextDraw()
+{
+    QFETCH(int, field);
+    start({}, 24000);
+    m_dialog->openWithProposal(QStringLiteral("24001"));
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+    const DrawRecord first = draw("24001", {"03", "11", "17", "22", "28", "33", "09"});
+    for (int i = 0; i < 7; ++i)
+        edit(i + 2)->setText(QString::fromStdString(first.h[static_cast<std::size_t>(i)]));
+    edit(field)->setFocus();
+
+    press(Qt::Key_P, Qt::AltModifier);
+    type(QStringLiteral("24005"));
+    press(Qt::Key_Return);
+    type(QStringLiteral("01"));
+
+    QCOMPARE(m_files->fileDraws(), std::vector<DrawRecord>{first});
+    QCOMPARE(m_lastPeriodNo, 24001);
+    QCOMPARE(texts(), (QStringList{"24005", "01", "", "", "", "", "", ""}));
+    QCOMPARE(focused(), edit(2));
+    QVERIFY(m_boxes->requests.empty());
 }
 
 // ---------------------------------------------------------------------------------------------
