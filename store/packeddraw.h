@@ -44,7 +44,10 @@ struct PackedDraw
     void setText(int field, std::string_view text)
     {
         char *target = field == FieldBH ? bh : ball[field - 1];
-        std::memcpy(target, text.data(), text.size());
+        // A NULL field reads as an empty view without data, and memcpy's source must be valid
+        // even for no bytes.
+        if (!text.empty())
+            std::memcpy(target, text.data(), text.size());
         length[field] =
             static_cast<uint8_t>(text.size() | (field == FieldBH ? length[0] & KeyCutFlag : 0));
     }
