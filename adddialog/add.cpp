@@ -3,6 +3,7 @@
 #include "flatbutton.h"
 #include "gbkwidthvalidator.h"
 #include "guard.h"
+#include "maximizeguard.h"
 #include "messagebox.h"
 #include "submitlogic.h"
 
@@ -55,6 +56,8 @@ Ttj::Ttj(DrawTable &table, QLineEdit &endPeriodField, int32_t &lastPeriodNo, QWi
     setWindowTitle(QStringLiteral("添加"));
     // Closing the dialog by the window manager only hides it and never ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
+    // Window managers that draw a maximize button whatever the hints say get no bigger dialog.
+    new MaximizeGuard(this);
 
     QFont dialogFont(QStringLiteral("宋体"));
     dialogFont.setPixelSize(13);

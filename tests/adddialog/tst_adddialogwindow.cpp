@@ -3,6 +3,7 @@
 #include "gbk.h"
 
 #include <QLabel>
+#include <QWindow>
 
 // The dialog as a window: its controls, keys, typing limits, access keys, hiding and reopening.
 class TestAddDialogWindow : public QObject, public DialogFixture
@@ -27,6 +28,7 @@ private slots:
     void openingAgainOverwritesThePeriodAndRaises();
     void openingRestoresAMinimizedDialog_data();
     void openingRestoresAMinimizedDialog();
+    void dialogCannotBeMaximized();
 };
 
 void TestAddDialogWindow::windowAndControls_data()
@@ -331,6 +333,21 @@ void TestAddDialogWindow::openingRestoresAMinimizedDialog()
     verifyProposal(QStringLiteral("24002"));
     type(QStringLiteral("24003"));
     QCOMPARE(edit(1)->text(), QStringLiteral("24003"));
+}
+
+// As a window manager's maximize does it, though the dialog offers no such button.
+void TestAddDialogWindow::dialogCannotBeMaximized()
+{
+    start({}, 24000);
+    m_dialog->openWithProposal(QStringLiteral("24001"));
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
+    const QRect placed = m_dialog->frameGeometry();
+
+    m_dialog->windowHandle()->setWindowState(Qt::WindowMaximized);
+    QTRY_COMPARE(m_dialog->windowHandle()->windowState(), Qt::WindowNoState);
+    QCOMPARE(m_dialog->windowState() & ~Qt::WindowActive, Qt::WindowNoState);
+    QTRY_COMPARE(m_dialog->frameGeometry(), placed);
+    QCOMPARE(m_dialog->size(), QSize(265, 274));
 }
 
 QTEST_MAIN(TestAddDialogWindow)
