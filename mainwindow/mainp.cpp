@@ -9,6 +9,7 @@
 #include "flatbutton.h"
 #include "guard.h"
 #include "historytransfer.h"
+#include "maximizeguard.h"
 #include "messagebox.h"
 #include "periodtext.h"
 #include "pictures.h"
@@ -117,6 +118,7 @@ Tmain::Tmain(const QString &tableFolder, QWidget *parent)
     connectHandlers();
     new HistoryTransfer(*this);
     new TicketTransfer(*CheckListBox1);
+    new MaximizeGuard(this);
 
     runGuarded([this] { FormCreate(); });
 }
