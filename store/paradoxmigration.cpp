@@ -1,8 +1,9 @@
 #include "paradoxmigration.h"
 
 #include "drawbulkfile.h"
-#include "drawtable.h"
+#include "fileops.h"
 #include "foldersync.h"
+#include "newtablefile.h"
 #include "paradoxtable.h"
 #include "storeerror.h"
 #include "storetext.h"
@@ -15,6 +16,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,18 +51,6 @@ std::string fileName(const std::string &path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool exists(const std::string &path)
-{
-    struct stat info;
-    return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
-}
-
-bool isRegularFile(const std::string &path)
-{
-    struct stat info;
-    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
 std::string readWholeFile(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -80,26 +70,80 @@ std::string readWholeFile(const std::string &path)
     return bytes;
 }
 
-// The other files of the Paradox table: STEM.ext with any case of the stem and one extension.
-std::vector<std::string> companionFiles(const PathParts &db)
+// The extension of one of a Paradox table's own files, beside the table: its primary index,
+// memo file, secondary indexes (.Xnn, .Ynn, .XGn, .YGn), validity checks, view settings, family
+// list, forms and reports. Anything else with the table's name (a user's DATA.txt) is not ours.
+bool isCompanionExtension(std::string ext)
+{
+    for (char &c : ext)
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    static const std::set<std::string> fixed = {"PX", "MB", "VAL", "TV", "TVF", "FAM", "F", "R"};
+    if (fixed.count(ext) != 0)
+        return true;
+    const auto alnum = [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z');
+    };
+    const auto digit = [](char c) {
+        return c >= '0' && c <= '9';
+    };
+    if (ext.size() == 3 && (ext[0] == 'X' || ext[0] == 'Y'))
+        return alnum(ext[1]) && alnum(ext[2]);
+    // Numbered forms and reports: .F1 .. .F99, .R1 .. .R99.
+    return (ext.size() == 2 || ext.size() == 3) && (ext[0] == 'F' || ext[0] == 'R') &&
+           digit(ext[1]) && (ext.size() == 2 || digit(ext[2]));
+}
+
+// The table's own other files: STEM.ext with any case of the stem and a companion extension.
+std::vector<std::string> companionFiles(const PathParts &table)
 {
     std::vector<std::string> names;
-    DIR *dir = ::opendir(db.folder.empty() ? "." : db.folder.c_str());
+    DIR *dir = ::opendir(table.folder.empty() ? "." : table.folder.c_str());
     if (!dir)
         return names;
     while (const dirent *entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         const std::size_t dot = name.find('.');
-        if (dot == std::string::npos || dot + 1 == name.size() ||
-            name.find('.', dot + 1) != std::string::npos ||
-            !equalsIgnoringCase(name.substr(0, dot), db.stem) || name == db.stem + "." + db.ext ||
-            !isRegularFile(db.folder + name))
+        if (dot == std::string::npos || name.find('.', dot + 1) != std::string::npos ||
+            !equalsIgnoringCase(name.substr(0, dot), table.stem) ||
+            !isCompanionExtension(name.substr(dot + 1)) || !isRegularFile(table.folder + name))
             continue;
-        names.push_back(db.folder + name);
+        names.push_back(table.folder + name);
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
+}
+
+bool startsLikeParadoxTable(const std::string &path)
+{
+    if (!isRegularFile(path))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    char header[0x80];
+    in.read(header, sizeof header);
+    return looksLikeParadoxTable(std::string_view(header, static_cast<std::size_t>(in.gcount())));
+}
+
+// The old table: DATA.db itself, or, when there is no DATA.db, a file whose name differs from it
+// only in case (DATA.DB, copied from Windows). Empty when there is none.
+std::string oldTablePath(const std::string &dbPath)
+{
+    if (pathExists(dbPath))
+        return startsLikeParadoxTable(dbPath) ? dbPath : std::string();
+    const PathParts db = splitPath(dbPath);
+    const std::string name = fileName(dbPath);
+    std::vector<std::string> found;
+    DIR *dir = ::opendir(db.folder.empty() ? "." : db.folder.c_str());
+    if (!dir)
+        return {};
+    while (const dirent *entry = ::readdir(dir)) {
+        if (equalsIgnoringCase(entry->d_name, name) &&
+            startsLikeParadoxTable(db.folder + entry->d_name))
+            found.push_back(db.folder + entry->d_name);
+    }
+    ::closedir(dir);
+    std::sort(found.begin(), found.end());
+    return found.empty() ? std::string() : found.front();
 }
 
 std::string stamp(std::time_t now)
@@ -127,49 +171,26 @@ std::vector<std::string> backupNames(const std::vector<std::string> &originals, 
         std::vector<std::string> names;
         for (const std::string &original : originals)
             names.push_back(backupName(original, tag));
-        if (std::none_of(names.begin(), names.end(), exists))
+        if (std::none_of(names.begin(), names.end(), pathExists))
             return names;
     }
     throw StoreError("程序所在的文件夹中已有太多旧版数据表的备份，旧版开奖数据表没有转换。"
                      "原来的文件都没有改动；请整理文件夹后重新启动程序");
 }
 
-// rename() that never replaces a file at the target.
-bool renameNoReplace(const std::string &from, const std::string &to)
+// Builds the new table beside DATA.db under the name the builder gives it.
+void buildNewTable(std::optional<NewTableFile> &table, const std::string &dbPath,
+                   const std::string &oldPath, const std::vector<DrawRecord> &draws)
 {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system without the flag: check, then rename.
-    if (exists(to)) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
-void removeTable(const std::string &path)
-{
-    ::unlink(path.c_str());
-    ::unlink((path + "-journal").c_str());
-}
-
-// Builds the new table under a name of its own beside DATA.db; returns that name.
-std::string buildNewTable(const std::string &dbPath, const std::vector<DrawRecord> &draws)
-{
-    std::string path;
-    for (int n = 1; n <= MaxNameAttempts && (path.empty() || exists(path)); ++n)
-        path = dbPath + ".new" + (n == 1 ? "" : "-" + std::to_string(n));
     try {
-        DrawTable::create(path);
-        appendDraws(path, draws);
+        table.emplace(dbPath);
+        appendDraws(table->path(), draws);
+        table->sync();
     } catch (const StoreError &error) {
-        removeTable(path);
-        throw StoreError("旧版开奖数据表 " + quoted(dbPath) + " 没有转换为新格式：" + error.what() +
-                         "。原来的文件都没有改动");
+        table.reset();
+        throw StoreError("旧版开奖数据表 " + quoted(oldPath) + " 没有转换为新格式：" +
+                         error.what() + "。原来的文件都没有改动");
     }
-    return path;
 }
 
 void checkUniquePeriods(const std::vector<DrawRecord> &draws, const std::string &dbPath)
@@ -211,67 +232,72 @@ private:
                      "）。原来的文件都没有改动；请检查文件夹的写入权限后重新启动程序");
 }
 
+// Moves the old table to its backup name and the new one to DATA.db. When the old table is
+// DATA.db itself, a hard link keeps its bytes under the backup name while the new table replaces
+// it in one rename, so there is never a moment without a DATA.db.
+void placeNewTable(NewTableFile &newTable, const std::string &oldPath, const std::string &dbPath,
+                   const std::string &backup, RenameJournal &journal)
+{
+    const bool linked = oldPath == dbPath && ::link(oldPath.c_str(), backup.c_str()) == 0;
+    if (linked) {
+        journal.linked(backup);
+    } else if ((oldPath == dbPath && errno == EEXIST) || !renameNoReplace(oldPath, backup)) {
+        failRename(oldPath, oldPath, errno);
+    } else {
+        journal.moved(oldPath, backup);
+    }
+    const bool placed =
+        linked ? ::rename(newTable.path().c_str(), dbPath.c_str()) == 0 : newTable.placeNoReplace();
+    if (!placed)
+        failRename(oldPath, newTable.path(), errno);
+    newTable.placed();
+}
+
 } // namespace
 
 bool needsParadoxMigration(const std::string &dbPath)
 {
-    if (!isRegularFile(dbPath))
-        return false;
-    std::ifstream in(dbPath, std::ios::binary);
-    char header[0x80];
-    in.read(header, sizeof header);
-    return looksLikeParadoxTable(std::string_view(header, static_cast<std::size_t>(in.gcount())));
+    return !oldTablePath(dbPath).empty();
 }
 
 ParadoxMigration migrateParadoxTable(const std::string &dbPath, const MigrationOptions &options)
 {
-    const std::string bytes = readWholeFile(dbPath);
-    const std::vector<DrawRecord> draws = readParadoxDraws(bytes, dbPath);
-    checkUniquePeriods(draws, dbPath);
+    const std::string oldPath = oldTablePath(dbPath);
+    if (oldPath.empty())
+        throw StoreError("文件 " + quoted(dbPath) +
+                         " 不是旧版的开奖数据表（Paradox 格式），不能转换。文件没有被改动");
+    const std::string bytes = readWholeFile(oldPath);
+    const std::vector<DrawRecord> draws = readParadoxDraws(bytes, oldPath);
+    checkUniquePeriods(draws, oldPath);
 
-    const PathParts db = splitPath(dbPath);
-    std::vector<std::string> originals = companionFiles(db);
-    originals.insert(originals.begin(), dbPath);
+    const PathParts old = splitPath(oldPath);
+    std::vector<std::string> originals = companionFiles(old);
+    originals.insert(originals.begin(), oldPath);
     const std::vector<std::string> backups = backupNames(originals, options.now);
-    const std::string newTable = buildNewTable(dbPath, draws);
+    std::optional<NewTableFile> newTable;
+    buildNewTable(newTable, dbPath, oldPath, draws);
 
     RenameJournal journal;
-    auto rollBack = [&] {
-        journal.undo();
-        removeTable(newTable);
-        syncFolder(db.folder);
-    };
     try {
-        // The companions first: until DATA.db itself is replaced, a run that is cut off finds
-        // the old table still at its place and converts it again.
+        // The companions first: until the old table itself is moved, a run that is cut off finds
+        // it still at its place and converts it again.
         for (std::size_t i = 1; i < originals.size(); ++i) {
             if (options.beforeRename)
                 options.beforeRename(originals[i]);
             if (!renameNoReplace(originals[i], backups[i]))
-                failRename(dbPath, originals[i], errno);
+                failRename(oldPath, originals[i], errno);
             journal.moved(originals[i], backups[i]);
         }
         if (options.beforeRename)
-            options.beforeRename(dbPath);
-        // A hard link keeps the old bytes under the backup name while the new table replaces
-        // DATA.db in one rename, so there is never a moment without a DATA.db.
-        bool linked = ::link(dbPath.c_str(), backups[0].c_str()) == 0;
-        if (linked) {
-            journal.linked(backups[0]);
-        } else if (errno == EEXIST || !renameNoReplace(dbPath, backups[0])) {
-            failRename(dbPath, dbPath, errno);
-        } else {
-            journal.moved(dbPath, backups[0]);
-        }
-        const bool placed = linked ? ::rename(newTable.c_str(), dbPath.c_str()) == 0
-                                   : renameNoReplace(newTable, dbPath);
-        if (!placed)
-            failRename(dbPath, newTable, errno);
+            options.beforeRename(oldPath);
+        placeNewTable(*newTable, oldPath, dbPath, backups[0], journal);
     } catch (...) {
-        rollBack();
+        journal.undo();
+        newTable.reset();
+        syncFolder(old.folder);
         throw;
     }
-    syncFolder(db.folder);
+    syncFolder(old.folder);
 
     ParadoxMigration result;
     result.drawCount = static_cast<int>(draws.size());

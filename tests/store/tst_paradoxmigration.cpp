@@ -19,6 +19,12 @@ private slots:
     void migratesDrawsAndKeepsTheOldFilesAsBackups();
     void emptyTableMigrates();
     void backupNamesNeverCollide();
+    void onlyTheTablesOwnFilesAreRenamed_data();
+    void onlyTheTablesOwnFilesAreRenamed();
+    void leftoverOfACutOffRunIsRemoved();
+    void oldTableIsFoundWhateverTheCaseOfItsName_data();
+    void oldTableIsFoundWhateverTheCaseOfItsName();
+    void oldTableBesideATableOfOursIsLeftAlone();
     void detection_data();
     void detection();
     void unusableTableLeavesEverythingInPlace_data();
@@ -146,6 +152,103 @@ void TestParadoxMigration::backupNamesNeverCollide()
              QByteArray("an earlier backup"));
     QCOMPARE(readBytes(fixture.filePath("DATA.paradox-20261215-221500-2.PX")), QByteArray("index"));
     QCOMPARE(fixture.fileDraws().size(), std::size_t(2));
+}
+
+void TestParadoxMigration::onlyTheTablesOwnFilesAreRenamed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("companion");
+    for (const char *name : {"DATA.PX", "data.px", "DATA.MB", "DATA.X02", "DATA.Y02", "DATA.XG0",
+                             "DATA.YG1", "Data.val", "DATA.TV", "DATA.FAM", "DATA.F", "DATA.R3"})
+        QTest::newRow(name) << name << true;
+    for (const char *name : {"DATA.txt", "DATA.TXT", "DATA.csv", "DATA.bak", "DATA.X", "DATA.X123",
+                             "DATA.db.bak", "DATA.PX.old", "DATA", "DATABASE.PX", "OTHER.PX"})
+        QTest::newRow(name) << name << false;
+}
+
+void TestParadoxMigration::onlyTheTablesOwnFilesAreRenamed()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, companion);
+    TableFixture fixture;
+    QVERIFY(writeParadoxTable(QString::fromStdString(fixture.path()), numberedRows(2)));
+    writeBytes(fixture.filePath(name), "bytes of " + name.toUtf8());
+    MigrationOptions options;
+    options.now = fixedNow();
+    const ParadoxMigration result = migrateParadoxTable(fixture.path(), options);
+
+    const QString backup =
+        name.section('.', 0, 0) + ".paradox-20261215-221500." + name.section('.', 1);
+    QCOMPARE(fileNames(result.backupPaths).contains(backup), companion);
+    QCOMPARE(QFile::exists(fixture.filePath(name)), !companion);
+    QCOMPARE(readBytes(fixture.filePath(companion ? backup : name)), "bytes of " + name.toUtf8());
+}
+
+void TestParadoxMigration::leftoverOfACutOffRunIsRemoved()
+{
+    TableFixture fixture;
+    QVERIFY(writeParadoxTable(QString::fromStdString(fixture.path()), numberedRows(4)));
+    writeBytes(fixture.filePath("DATA.db.new"), "SQLite format 3");
+    writeBytes(fixture.filePath("DATA.db.new-journal"), "journal of a cut-off run");
+    MigrationOptions options;
+    options.now = fixedNow();
+    migrateParadoxTable(fixture.path(), options);
+    QCOMPARE(QStringList(snapshot(fixture.filePath("")).keys()),
+             (QStringList{"DATA.db", "DATA.paradox-20261215-221500.db"}));
+    QCOMPARE(fixture.fileDraws().size(), std::size_t(4));
+}
+
+void TestParadoxMigration::oldTableIsFoundWhateverTheCaseOfItsName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("companion");
+    QTest::newRow("DATA.DB") << "DATA.DB"
+                             << "DATA.PX";
+    QTest::newRow("data.db") << "data.db"
+                             << "data.px";
+    QTest::newRow("Data.Db") << "Data.Db"
+                             << "DATA.MB";
+}
+
+void TestParadoxMigration::oldTableIsFoundWhateverTheCaseOfItsName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, companion);
+    TableFixture fixture;
+    QVERIFY(writeParadoxTable(fixture.filePath(name), numberedRows(3)));
+    writeBytes(fixture.filePath(companion), "companion");
+    writeBytes(fixture.filePath("DATA.txt"), "notes");
+    const QMap<QString, QByteArray> before = snapshot(fixture.filePath(""));
+
+    QVERIFY(needsParadoxMigration(fixture.path()));
+    MigrationOptions options;
+    options.now = fixedNow();
+    const ParadoxMigration result = migrateParadoxTable(fixture.path(), options);
+
+    QCOMPARE(result.drawCount, 3);
+    const auto backupOf = [](const QString &original) {
+        return original.section('.', 0, 0) + ".paradox-20261215-221500." + original.section('.', 1);
+    };
+    QCOMPARE(fileNames(result.backupPaths), (QStringList{backupOf(name), backupOf(companion)}));
+    const QMap<QString, QByteArray> after = snapshot(fixture.filePath(""));
+    QStringList expected{"DATA.db", backupOf(name), backupOf(companion), "DATA.txt"};
+    expected.sort();
+    QCOMPARE(QStringList(after.keys()), expected);
+    QCOMPARE(after.value(backupOf(name)), before.value(name));
+    QCOMPARE(after.value("DATA.txt"), before.value("DATA.txt"));
+    QCOMPARE(fixture.fileDraws().size(), std::size_t(3));
+    QVERIFY(!needsParadoxMigration(fixture.path()));
+}
+
+void TestParadoxMigration::oldTableBesideATableOfOursIsLeftAlone()
+{
+    TableFixture fixture;
+    fixture.createWith(drawsOfYear("07", 2));
+    QVERIFY(writeParadoxTable(fixture.filePath("DATA.DB"), numberedRows(3)));
+    const QMap<QString, QByteArray> before = snapshot(fixture.filePath(""));
+    QVERIFY(!needsParadoxMigration(fixture.path()));
+    QVERIFY_THROWS_EXCEPTION(StoreError, migrateParadoxTable(fixture.path()));
+    QCOMPARE(snapshot(fixture.filePath("")), before);
 }
 
 void TestParadoxMigration::detection_data()
