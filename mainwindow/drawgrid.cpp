@@ -1,6 +1,6 @@
 #include "drawgrid.h"
 
-#include "flatbutton.h"
+#include "accessletter.h"
 #include "guard.h"
 #include "messagebox.h"
 #include "storeerror.h"
@@ -76,6 +76,10 @@ DrawGrid::DrawGrid(DrawTable &table, QWidget *parent)
     titles->setMinimumSectionSize(0);
     for (int column = 0; column < m_model->columnCount(); ++column)
         setColumnWidth(column, ColumnWidths[column]);
+    // Column borders are dragged, never fitted to their contents by a double click.
+    // The view made this connection by signature, so it is undone by signature.
+    disconnect(titles, SIGNAL(sectionHandleDoubleClicked(int)), this,
+               SLOT(resizeColumnToContents(int)));
     titles->viewport()->installEventFilter(this);
     // Files are dropped on the rows; the grid itself moves no items by drag and drop.
     viewport()->setAcceptDrops(true);
@@ -206,27 +210,6 @@ void DrawGrid::deleteCurrentRecord()
     m_table.deleteCurrent();
 }
 
-// The letter alone clicks the window's flat button with that access key, as the grid takes no
-// typed characters.
-bool DrawGrid::clickAccessKeyButton(QKeyEvent *event)
-{
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier)
-        return false;
-    const QString text = event->text();
-    if (text.size() != 1 || !text.at(0).isLetter())
-        return false;
-    const QChar letter = text.at(0).toUpper();
-    const auto buttons = window()->findChildren<FlatButton *>();
-    for (FlatButton *button : buttons) {
-        if (button->accessKey() == letter && button->isEnabled()) {
-            button->animateClick();
-            return true;
-        }
-    }
-    return false;
-}
-
 void DrawGrid::keyPressEvent(QKeyEvent *event)
 {
     bool handled = true;
@@ -245,7 +228,7 @@ void DrawGrid::keyPressEvent(QKeyEvent *event)
             return;
         default:
             // Typed characters neither edit nor search: the grid takes no text.
-            handled = clickAccessKeyButton(event) || takesTypedText(event);
+            handled = clickByAccessLetter(window(), *event) || takesTypedText(event);
         }
     });
     if (handled) {

@@ -40,7 +40,6 @@ private:
     void deleteCurrentRecord();
     int selectedRow() const;
     int rowOfStoredDraw(const std::string &bh) const;
-    bool clickAccessKeyButton(QKeyEvent *event);
 
     DrawTable &m_table;
     DrawGridModel *m_model;

@@ -1,5 +1,6 @@
 #include "mainp.h"
 
+#include "accessletter.h"
 #include "add.h"
 #include "authorinfo.h"
 #include "ballstatistics.h"
@@ -19,9 +20,11 @@
 #include "ticketcomposer.h"
 #include "tickettransfer.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -241,6 +244,19 @@ void Tmain::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     // ">>>" keeps to the bottom-right corner of the client area.
     SpeedButton57->move(width() - SpeedButton57->width(), height() - SpeedButton57->height());
+}
+
+// Keys the focused control left unused arrive here. Where that control takes no typed characters
+// (a choice of the ticket count, say), the letter alone is an access key; the fields, read-only
+// percentage cells included, are edits and keep their letters.
+void Tmain::keyPressEvent(QKeyEvent *event)
+{
+    const bool editFocused = qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr;
+    if (!editFocused && clickByAccessLetter(this, *event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // Qt sends no second close event while one is being handled, so a close during the farewell

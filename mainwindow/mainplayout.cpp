@@ -2,7 +2,7 @@
 
 #include "mainp.h"
 
-#include "checklistdelegate.h"
+#include "checklistbox.h"
 #include "colours.h"
 #include "drawgrid.h"
 #include "flatbutton.h"
@@ -232,38 +232,20 @@ void Tmain::createTicketArea()
     RadioGroup1Item2 = new QRadioButton(QStringLiteral("5注"), RadioGroup1);
     RadioGroup1Item2->setObjectName(QStringLiteral("RadioGroup1Item2"));
     RadioGroup1Item2->setGeometry(45, 19, 42, 18);
+    // The group is one stop in the tab order, entered at the chosen item; the arrow keys move
+    // between the items.
+    const auto tabStopAtChoice = [this] {
+        for (QRadioButton *item : {RadioGroup1Item1, RadioGroup1Item2})
+            item->setFocusPolicy(item->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    connect(RadioGroup1Item1, &QRadioButton::toggled, this, tabStopAtChoice);
+    tabStopAtChoice();
 
-    CheckListBox1 = new QListWidget(this);
-    CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
+    // Three columns of 16-pixel rows over the visible width.
+    CheckListBox1 = new CheckListBox(QStringLiteral("CheckListBox1"), 3, 16, this);
     CheckListBox1->setGeometry(120, 392, 443, 105);
     CheckListBox1->setFont(fontOf(QStringLiteral("Arial"), 13));
     setTextColour(CheckListBox1, QPalette::Text, clRed);
-    CheckListBox1->setFlow(QListView::TopToBottom);
-    CheckListBox1->setWrapping(true);
-    CheckListBox1->setResizeMode(QListView::Adjust);
-    CheckListBox1->setUniformItemSizes(true);
-    CheckListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-    CheckListBox1->setItemDelegate(new CheckListDelegate(CheckListBox1));
-    // Three columns of equal width over the visible width, rows 16 pixels high.
-    const int columnWidth = (443 - 2 * CheckListBox1->frameWidth()) / 3;
-    CheckListBox1->setGridSize(QSize(columnWidth, 16));
-
-    // A wrapping top-to-bottom list lays out its rows as if its scroll bar were shown whenever
-    // the bar may appear, which would cost a row. The bar is allowed only once the lines no
-    // longer fit in the visible columns, as it then shows anyway.
-    QListWidget *list = CheckListBox1;
-    const auto allowScrollBarWhenNeeded = [list] {
-        const QSize inside = list->size() - 2 * QSize(list->frameWidth(), list->frameWidth());
-        const int rows = inside.height() / list->gridSize().height();
-        const int columns = inside.width() / list->gridSize().width();
-        list->setHorizontalScrollBarPolicy(list->count() > rows * columns ? Qt::ScrollBarAsNeeded
-                                                                          : Qt::ScrollBarAlwaysOff);
-    };
-    QAbstractItemModel *lines = CheckListBox1->model();
-    connect(lines, &QAbstractItemModel::rowsInserted, CheckListBox1, allowScrollBarWhenNeeded);
-    connect(lines, &QAbstractItemModel::rowsRemoved, CheckListBox1, allowScrollBarWhenNeeded);
-    connect(lines, &QAbstractItemModel::modelReset, CheckListBox1, allowScrollBarWhenNeeded);
-    allowScrollBarWhenNeeded();
 }
 
 void Tmain::chainTabOrder()

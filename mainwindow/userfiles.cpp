@@ -61,6 +61,12 @@ QByteArray readImportFile(const QString &path)
 {
     QFile file(path);
     const QString shown = QDir::toNativeSeparators(path);
+    // Opening a pipe with no writer, or a device, would wait for good: only plain files are read.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw failure(QString("“%1”不是普通文件（是文件夹、管道或设备），不能导入。"
+                              "请选择保存开奖数据的文本文件或 CSV 文件")
+                          .arg(shown));
     if (!file.open(QIODevice::ReadOnly))
         throw failure(QString("无法读取文件“%1”：%2。请确认文件存在并且可以读取")
                           .arg(shown, file.errorString()));

@@ -36,7 +36,7 @@ void setFileDialogHook(FileDialogHook hook);
 // Files larger than this are not read: a draw history of many years is well under a megabyte.
 constexpr qint64 MaxImportFileSize = 32 * 1024 * 1024;
 
-// The file's bytes; refuses a file above MaxImportFileSize.
+// The file's bytes; refuses anything but a plain file, and a file above MaxImportFileSize.
 QByteArray readImportFile(const QString &path);
 
 // Replaces the file at path, or creates it, with bytes: the old file stays as it was unless

@@ -79,6 +79,7 @@ private slots:
     void doubleClickInside_data();
     void doubleClickInside();
     void tabLeavesGrid();
+    void doubleClickOnColumnBorderKeepsTheWidth();
     void letterClicksAccessKeyButton_data();
     void letterClicksAccessKeyButton();
 
@@ -538,6 +539,16 @@ void TestDrawGrid::doubleClickInside()
     const QPoint point = onTitles ? QPoint(60, 8) : QPoint(60, m_grid->viewport()->height() - 5);
     QTest::mouseDClick(target, button, {}, point);
     QCOMPARE(spy.count(), emitted);
+}
+
+void TestDrawGrid::doubleClickOnColumnBorderKeepsTheWidth()
+{
+    makeWindow();
+    QHeaderView *titles = m_grid->horizontalHeader();
+    const int border = titles->sectionViewportPosition(1);
+    QTest::mouseDClick(titles->viewport(), Qt::LeftButton, {}, QPoint(border, 8));
+    QCOMPARE(m_grid->columnWidth(0), 47);
+    QCOMPARE(m_grid->columnWidth(1), 35);
 }
 
 void TestDrawGrid::tabLeavesGrid()

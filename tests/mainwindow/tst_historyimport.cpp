@@ -14,6 +14,8 @@
 #include <QStringEncoder>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 // Draws brought into the main window's table: from a file chosen in the grid's context menu, from
 // the clipboard with Ctrl+V, from a file dropped on the grid. Nothing is stored before "导入" in
 // the summary, stored draws are never replaced, and afterwards the window shows the table as at
@@ -35,6 +37,8 @@ private slots:
     void drop();
     void pendingDrawBlocksImport();
     void unreadableFileIsReported();
+    void onlyPlainFilesAreRead_data();
+    void onlyPlainFilesAreRead();
 
 private:
     // The main window again, on a table holding `stored`, shown and active.
@@ -334,6 +338,52 @@ void TestHistoryImport::unreadableFileIsReported()
     QCOMPARE(m_boxes->errorBoxes().size(), std::size_t(1));
     const QString text = m_boxes->errorBoxes().front().text;
     QVERIFY2(text.contains("无法读取文件") && text.contains("没有这个文件.txt"), qPrintable(text));
+    QVERIFY(readStoredDraws(dbPath()).empty());
+}
+
+// A pipe would block the program for good when opened; it is refused before, as is a folder,
+// whether it was chosen in the dialog or dropped.
+void TestHistoryImport::onlyPlainFilesAreRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("pipe, chosen") << "pipe" << false;
+    QTest::newRow("pipe, dropped") << "pipe" << true;
+    QTest::newRow("folder, chosen") << "folder" << false;
+    QTest::newRow("folder, dropped") << "folder" << true;
+}
+
+void TestHistoryImport::onlyPlainFilesAreRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, dropped);
+    showActive();
+    const QString path = m_dir->filePath(QStringLiteral("draws.txt"));
+    if (kind == QLatin1String("pipe"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("draws.txt")));
+
+    SummaryAnswer summary(true);
+    if (dropped) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        QWidget *viewport = m_main->RxDBGrid1->viewport();
+        QDragEnterEvent enter(gridPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QDragMoveEvent move(gridPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QDropEvent drop(gridPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        QVERIFY(drop.isAccepted());
+    } else {
+        FileDialogAnswer files(path);
+        QTest::keyClick(m_main->RxDBGrid1, Qt::Key_O, Qt::ControlModifier);
+    }
+    QTRY_COMPARE(m_boxes->errorBoxes().size(), std::size_t(1));
+    const QString text = m_boxes->errorBoxes().front().text;
+    QVERIFY2(text.contains("不是普通文件") && text.contains("draws.txt"), qPrintable(text));
+    QVERIFY(!summary.shown());
     QVERIFY(readStoredDraws(dbPath()).empty());
 }
 

@@ -54,6 +54,10 @@ private slots:
     void periodFieldsCountGbkBytes();
     void accessKeys_data();
     void accessKeys();
+    void letterAloneFromControlsThatTakeNoTyping_data();
+    void letterAloneFromControlsThatTakeNoTyping();
+    void choiceGroupIsEnteredAtItsChoice_data();
+    void choiceGroupIsEnteredAtItsChoice();
     void ticketListWrapsIntoThreeColumnsOfSixteenPixelRows();
     void ticketListTicksOnTheBoxAndWithSpace();
 
@@ -388,6 +392,76 @@ void TestMainLayout::accessKeys()
     QCOMPARE(control<QLineEdit>("LabeledEdit3")->text(), QStringLiteral("3.5"));
     if (name == "SpeedButton55" || name == "SpeedButton56")
         QVERIFY(button->y() >= m_main->height());
+}
+
+void TestMainLayout::letterAloneFromControlsThatTakeNoTyping_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("tickets"); // drawn by "机选(&J)", 0 when it was not clicked
+    QTest::newRow("grid") << "RxDBGrid1" << 1;
+    QTest::newRow("1注") << "RadioGroup1Item1" << 1;
+    QTest::newRow("5注") << "RadioGroup1Item2" << 5;
+    // Edits keep their letters, the read-only cells too; the list searches by them.
+    QTest::newRow("percentage cell") << "Edit20" << 0;
+    QTest::newRow("red limit") << "LabeledEdit3" << 0;
+    QTest::newRow("ticket list") << "CheckListBox1" << 0;
+}
+
+void TestMainLayout::letterAloneFromControlsThatTakeNoTyping()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, tickets);
+    showActive();
+    auto *target = control<QWidget>(focus);
+    if (auto *choice = qobject_cast<QRadioButton *>(target))
+        choice->setChecked(true);
+    target->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+    auto *button = control<FlatButton>("SpeedButton55");
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    QTest::keyClick(target, Qt::Key_J);
+    // An access key clicks at once.
+    QCOMPARE(clicked.count(), tickets > 0 ? 1 : 0);
+    QCOMPARE(control<QListWidget>("CheckListBox1")->count(), tickets);
+}
+
+// The choice group is one stop in the tab order, entered at the chosen item from either side.
+void TestMainLayout::choiceGroupIsEnteredAtItsChoice_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("1注") << "RadioGroup1Item1";
+    QTest::newRow("5注") << "RadioGroup1Item2";
+}
+
+void TestMainLayout::choiceGroupIsEnteredAtItsChoice()
+{
+    QFETCH(QString, chosen);
+    showActive();
+    auto *choice = control<QRadioButton>(chosen);
+    choice->setChecked(true);
+    auto *grid = control<QWidget>("RxDBGrid1");
+    grid->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), choice);
+    QTest::keyClick(choice, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), grid);
+
+    auto *list = control<QWidget>("CheckListBox1");
+    list->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), choice);
+    QTest::keyClick(choice, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), list);
+
+    // Within the group the arrow keys move the choice.
+    QTest::keyClick(list, Qt::Key_Tab);
+    const bool first = chosen == QLatin1String("RadioGroup1Item1");
+    auto *other = control<QRadioButton>(first ? "RadioGroup1Item2" : "RadioGroup1Item1");
+    QTest::keyClick(choice, first ? Qt::Key_Right : Qt::Key_Left);
+    QCOMPARE(QApplication::focusWidget(), other);
+    QVERIFY(other->isChecked());
 }
 
 // Ticket lines as the window adds them: checkable, unticked.
