@@ -4,53 +4,44 @@
 
 #include <algorithm>
 
-namespace {
-
-bool keyLess(const PackedDraw &a, const PackedDraw &b)
-{
-    return a.key() < b.key();
-}
-
-} // namespace
-
 int DrawList::lowerBound(std::string_view key) const
 {
-    const auto it =
-        std::lower_bound(m_draws.begin(), m_draws.end(), key,
-                         [](const PackedDraw &d, std::string_view k) { return d.key() < k; });
+    const auto it = std::lower_bound(
+        m_draws.begin(), m_draws.end(), key,
+        [this](const PackedDraw &d, std::string_view k) { return textOf(d, FieldBH) < k; });
     return static_cast<int>(it - m_draws.begin());
 }
 
 int DrawList::upperBound(std::string_view key) const
 {
-    const auto it =
-        std::upper_bound(m_draws.begin(), m_draws.end(), key,
-                         [](std::string_view k, const PackedDraw &d) { return k < d.key(); });
+    const auto it = std::upper_bound(
+        m_draws.begin(), m_draws.end(), key,
+        [this](std::string_view k, const PackedDraw &d) { return k < textOf(d, FieldBH); });
     return static_cast<int>(it - m_draws.begin());
 }
 
 bool DrawList::contains(std::string_view key) const
 {
     const int index = lowerBound(key);
-    return index < size() && at(index).key() == key;
+    return index < size() && this->key(index) == key;
 }
 
 std::string DrawList::fileKey(int index) const
 {
-    const PackedDraw &draw = at(index);
-    if (!draw.keyCut())
-        return std::string(draw.key());
-    const auto group = m_longKeys.find(draw.key());
+    const std::string key(this->key(index));
+    if (!at(index).keyCut())
+        return key;
+    const auto group = m_longKeys.find(key);
     if (group == m_longKeys.end())
-        return std::string(draw.key());
+        return key;
     const std::size_t rank = cutRank(index);
-    return rank < group->second.size() ? group->second[rank] : std::string(draw.key());
+    return rank < group->second.size() ? group->second[rank] : key;
 }
 
 std::size_t DrawList::cutRank(int index) const
 {
     std::size_t rank = 0;
-    for (int i = lowerBound(at(index).key()); i < index; ++i)
+    for (int i = lowerBound(key(index)); i < index; ++i)
         rank += at(i).keyCut() ? 1 : 0;
     return rank;
 }
@@ -58,18 +49,43 @@ std::size_t DrawList::cutRank(int index) const
 PackedDraw DrawList::pack(const std::array<std::string_view, FieldCount> &fields)
 {
     PackedDraw draw{};
-    for (int field = 0; field < FieldCount; ++field)
-        draw.setText(field,
-                     cutToGbkWidth(fields[static_cast<std::size_t>(field)], fieldWidth(field)));
+    for (int field = 0; field < FieldCount; ++field) {
+        const std::string_view text =
+            cutToGbkWidth(fields[static_cast<std::size_t>(field)], fieldWidth(field));
+        if (text.size() <= PackedDraw::capacity(field)) {
+            draw.setText(field, text);
+            continue;
+        }
+        uint32_t number = static_cast<uint32_t>(m_spilled.size());
+        if (m_freeSpills.empty()) {
+            m_spilled.emplace_back(text);
+        } else {
+            number = m_freeSpills.back();
+            m_freeSpills.pop_back();
+            m_spilled[number] = text;
+        }
+        draw.setSpilled(field, number);
+    }
     return draw;
+}
+
+void DrawList::releaseSpilled(const PackedDraw &draw)
+{
+    for (int field = 0; field < FieldCount; ++field) {
+        if (draw.spilled(field)) {
+            m_spilled[draw.spillNumber(field)].clear();
+            m_freeSpills.push_back(draw.spillNumber(field));
+        }
+    }
 }
 
 void DrawList::appendLoaded(const std::array<std::string_view, FieldCount> &fields)
 {
     PackedDraw draw = pack(fields);
-    if (draw.key().size() != fields[FieldBH].size()) {
+    const std::string_view key = textOf(draw, FieldBH);
+    if (key.size() != fields[FieldBH].size()) {
         draw.setKeyCut(true);
-        m_longKeys[std::string(draw.key())].emplace_back(fields[FieldBH]);
+        m_longKeys[std::string(key)].emplace_back(fields[FieldBH]);
     }
     m_draws.push_back(draw);
 }
@@ -80,17 +96,21 @@ void DrawList::finishLoad()
     // our own files, but a foreign file may collate otherwise, and cutting long keys can break
     // the order too. A stable sort keeps cut draws with equal keys in file order, the order in
     // which their file keys were collected in m_longKeys.
-    if (!std::is_sorted(m_draws.begin(), m_draws.end(), keyLess))
-        std::stable_sort(m_draws.begin(), m_draws.end(), keyLess);
+    const auto less = [this](const PackedDraw &a, const PackedDraw &b) {
+        return keyLess(a, b);
+    };
+    if (!std::is_sorted(m_draws.begin(), m_draws.end(), less))
+        std::stable_sort(m_draws.begin(), m_draws.end(), less);
 }
 
-int DrawList::insert(const PackedDraw &draw)
+int DrawList::insert(const std::array<std::string_view, FieldCount> &fields)
 {
+    const PackedDraw draw = pack(fields);
     // Grow by a sixteenth rather than doubling: the table is loaded with an exact reservation, and
     // doubling on the first post would take as much memory again.
     if (m_draws.size() == m_draws.capacity())
         m_draws.reserve(m_draws.size() + m_draws.size() / 16 + 64);
-    const int index = lowerBound(draw.key());
+    const int index = lowerBound(textOf(draw, FieldBH));
     m_draws.insert(m_draws.begin() + index, draw);
     return index;
 }
@@ -99,7 +119,7 @@ void DrawList::erase(int index)
 {
     const PackedDraw &draw = at(index);
     if (draw.keyCut()) {
-        const auto group = m_longKeys.find(draw.key());
+        const auto group = m_longKeys.find(key(index));
         if (group != m_longKeys.end()) {
             const std::size_t rank = cutRank(index);
             if (rank < group->second.size())
@@ -108,6 +128,7 @@ void DrawList::erase(int index)
                 m_longKeys.erase(group);
         }
     }
+    releaseSpilled(draw);
     m_draws.erase(m_draws.begin() + index);
 }
 
@@ -116,4 +137,6 @@ void DrawList::clear()
     m_draws.clear();
     m_draws.shrink_to_fit();
     m_longKeys.clear();
+    m_spilled.clear();
+    m_freeSpills.clear();
 }

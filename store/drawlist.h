@@ -15,14 +15,15 @@ class DrawList
 {
 public:
     int size() const { return static_cast<int>(m_draws.size()); }
-    const PackedDraw &at(int index) const { return m_draws[static_cast<std::size_t>(index)]; }
+    std::string_view text(int index, int field) const { return textOf(at(index), field); }
+    std::string_view key(int index) const { return textOf(at(index), FieldBH); }
 
     // First index whose key is not below / is above key.
     int lowerBound(std::string_view key) const;
     int upperBound(std::string_view key) const;
     bool contains(std::string_view key) const;
 
-    // The BH text as the file holds it, which differs from at(index).key() for a cut key.
+    // The BH text as the file holds it, which differs from key(index) for a cut key.
     std::string fileKey(int index) const;
 
     // Loading: reserve, append the file's rows in any order, then finish (sorts when needed).
@@ -30,15 +31,26 @@ public:
     void appendLoaded(const std::array<std::string_view, FieldCount> &fields);
     void finishLoad();
 
-    // Inserts a draw whose key is not present yet; returns its index.
-    int insert(const PackedDraw &draw);
+    // Inserts a draw whose key (cut to its width) is not present yet; returns its index.
+    int insert(const std::array<std::string_view, FieldCount> &fields);
     void erase(int index);
     void clear();
 
-    // Builds a draw from texts, cutting each to its field's width.
-    static PackedDraw pack(const std::array<std::string_view, FieldCount> &fields);
-
 private:
+    const PackedDraw &at(int index) const { return m_draws[static_cast<std::size_t>(index)]; }
+    std::string_view textOf(const PackedDraw &draw, int field) const
+    {
+        return draw.spilled(field) ? std::string_view(m_spilled[draw.spillNumber(field)])
+                                   : draw.inlineText(field);
+    }
+    bool keyLess(const PackedDraw &a, const PackedDraw &b) const
+    {
+        return textOf(a, FieldBH) < textOf(b, FieldBH);
+    }
+    // Builds a draw from texts, cutting each to its field's width.
+    PackedDraw pack(const std::array<std::string_view, FieldCount> &fields);
+    void releaseSpilled(const PackedDraw &draw);
+
     // How many cut draws with the same key stand before the one at index: its place in the list
     // of file keys of that key.
     std::size_t cutRank(int index) const;
@@ -47,4 +59,7 @@ private:
     // Cut key -> the file's longer keys of the cut draws with that key, in the order in which
     // those draws stand in m_draws.
     std::map<std::string, std::vector<std::string>, std::less<>> m_longKeys;
+    // Texts too long for their slots, by spill number; numbers of released ones are reused.
+    std::vector<std::string> m_spilled;
+    std::vector<uint32_t> m_freeSpills;
 };

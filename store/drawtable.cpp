@@ -336,7 +336,7 @@ std::string DrawTable::gridText(int row, int field) const
         if (row > d->pendingRow)
             --row;
     }
-    return std::string(d->draws.at(d->visibleBegin + row).text(field));
+    return std::string(d->draws.text(d->visibleBegin + row, field));
 }
 
 int DrawTable::currentGridRow() const

@@ -1,5 +1,7 @@
 #include "drawtableimpl.h"
 
+#include "gbk.h"
+
 #include <tuple>
 
 namespace {
@@ -25,10 +27,11 @@ std::string duplicateMessage(std::string_view key)
 // next move goes back into the visible set: next() goes to the first visible draw after it.
 void DrawTable::Impl::postPending()
 {
-    const PackedDraw draw =
-        DrawList::pack({pendingText[0], pendingText[1], pendingText[2], pendingText[3],
-                        pendingText[4], pendingText[5], pendingText[6], pendingText[7]});
-    const std::string key(draw.key());
+    // A copy: the pending record is cleared before the draw goes into memory.
+    const std::array<std::string, FieldCount> texts = pendingText;
+    const std::array<std::string_view, FieldCount> fields = {
+        texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], texts[7]};
+    const std::string key(cutToGbkWidth(pendingText[FieldBH], BhWidth));
     if (draws.contains(key) ||
         file.insert(pendingText, pendingWritten) == DrawFile::InsertResult::Duplicate)
         throw StoreError(duplicateMessage(key));
@@ -44,7 +47,7 @@ void DrawTable::Impl::postPending()
     const int row = position - visibleBegin;
     if (visible)
         aboutToInsert(row, row);
-    draws.insert(draw);
+    draws.insert(fields);
     recomputeVisible();
     if (visible)
         inserted(row, row);

@@ -81,7 +81,7 @@ struct DrawTable::Impl
             return pendingText[static_cast<std::size_t>(field)];
         if (state == TableState::EditingBound)
             return field == FieldBH ? std::string_view(editingLower ? editLower : editUpper) : "";
-        return current >= 0 ? draws.at(current).text(field) : std::string_view();
+        return current >= 0 ? draws.text(current, field) : std::string_view();
     }
 
     void aboutToInsert(int first, int last)

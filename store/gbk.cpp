@@ -21,6 +21,17 @@ std::size_t characterLength(std::string_view utf8, std::size_t pos)
     return length;
 }
 
+constexpr std::string_view Euro = "\xE2\x82\xAC";
+
+// Code page 936 holds ASCII and the euro sign (byte 0x80) in one byte, every other character in
+// two.
+int characterWidth(std::string_view utf8, std::size_t pos, std::size_t length)
+{
+    if (length == 1 && static_cast<unsigned char>(utf8[pos]) < 0x80)
+        return 1;
+    return utf8.substr(pos, length) == Euro ? 1 : 2;
+}
+
 } // namespace
 
 int gbkWidth(std::string_view utf8)
@@ -28,7 +39,7 @@ int gbkWidth(std::string_view utf8)
     int width = 0;
     for (std::size_t pos = 0; pos < utf8.size();) {
         const std::size_t length = characterLength(utf8, pos);
-        width += length == 1 && static_cast<unsigned char>(utf8[pos]) < 0x80 ? 1 : 2;
+        width += characterWidth(utf8, pos, length);
         pos += length;
     }
     return width;
@@ -40,7 +51,7 @@ std::string_view cutToGbkWidth(std::string_view utf8, int maxWidth)
     std::size_t pos = 0;
     while (pos < utf8.size()) {
         const std::size_t length = characterLength(utf8, pos);
-        const int charWidth = length == 1 && static_cast<unsigned char>(utf8[pos]) < 0x80 ? 1 : 2;
+        const int charWidth = characterWidth(utf8, pos, length);
         if (width + charWidth > maxWidth)
             break;
         width += charWidth;

@@ -2,8 +2,9 @@
 
 #include <string_view>
 
-// Widths of UTF-8 texts counted as the GBK code page would store them: an ASCII character takes
-// one byte, any other character two. Field widths and typing limits are GBK byte counts.
+// Widths of UTF-8 texts counted as the GBK code page (Windows' 936) would store them: an ASCII
+// character and the euro sign take one byte, any other character two. Field widths and typing
+// limits are GBK byte counts.
 //
 // A character is an ASCII byte, or any other byte with the continuation bytes (10xxxxxx) that
 // follow it, four bytes at most. So a width of w never covers more than 2 * w UTF-8 bytes,

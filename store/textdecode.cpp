@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view Replacement = "\xEF\xBF\xBD";
+constexpr std::string_view Euro = "\xE2\x82\xAC";
 
 bool startsWith(std::string_view text, std::string_view prefix)
 {
@@ -16,7 +17,8 @@ bool startsWith(std::string_view text, std::string_view prefix)
 // Converts with iconv, replacing each byte that starts no valid character of the source encoding
 // with U+FFFD and going on after it. unitSize is the source's code unit (2 for UTF-16), so that a
 // replacement never splits a unit.
-std::string convert(std::string_view input, const char *from, std::size_t unitSize, bool *complete)
+std::string convert(std::string_view input, const char *from, std::size_t unitSize, bool *complete,
+                    bool euroByte = false)
 {
     if (complete)
         *complete = true;
@@ -38,6 +40,14 @@ std::string convert(std::string_view input, const char *from, std::size_t unitSi
             break;
         if (errno == E2BIG)
             continue;
+        // Code page 936 holds the euro sign as the single byte 0x80, which GB18030 lacks; iconv
+        // stops at a character's first byte, so this 0x80 is one.
+        if (euroByte && static_cast<unsigned char>(*in) == 0x80) {
+            out.append(Euro);
+            ++in;
+            --inLeft;
+            continue;
+        }
         // EILSEQ or EINVAL (a character cut off at the end): replace one unit and go on.
         if (complete)
             *complete = false;
@@ -98,17 +108,18 @@ bool isValidUtf8(std::string_view bytes)
 
 std::string gbkToUtf8(std::string_view gbk, bool *complete)
 {
-    return convert(gbk, "GB18030", 1, complete);
+    return convert(gbk, "GB18030", 1, complete, true);
 }
 
 std::string decodeTextFile(std::string_view bytes)
 {
-    if (startsWith(bytes, Utf8Bom))
-        return std::string(bytes.substr(Utf8Bom.size()));
     if (startsWith(bytes, "\xFF\xFE"))
         return convert(bytes.substr(2), "UTF-16LE", 2, nullptr);
     if (startsWith(bytes, "\xFE\xFF"))
         return convert(bytes.substr(2), "UTF-16BE", 2, nullptr);
+    // A mark that says UTF-8 is no promise: the text after it is judged as any other.
+    if (startsWith(bytes, Utf8Bom))
+        bytes.remove_prefix(Utf8Bom.size());
     if (isValidUtf8(bytes))
         return std::string(bytes);
     return gbkToUtf8(bytes);

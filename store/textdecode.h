@@ -10,10 +10,12 @@
 bool isValidUtf8(std::string_view bytes);
 
 // GBK bytes to UTF-8. Decoded as GB18030, which reads every GBK text the same way and also knows
-// the few characters GBK lacks. A byte that starts no valid character becomes U+FFFD, so the
-// result is always valid UTF-8. Sets *complete to false when that happened.
+// the few characters GBK lacks, and with Windows' code page 936 the single byte 0x80 is the euro
+// sign. A byte that starts no valid character becomes U+FFFD, so the result is always valid
+// UTF-8. Sets *complete to false when that happened.
 std::string gbkToUtf8(std::string_view gbk, bool *complete = nullptr);
 
-// The file's text as UTF-8 without a byte-order mark: a UTF-8 or UTF-16 byte-order mark decides;
-// otherwise text that is valid UTF-8 is UTF-8, and anything else is GBK.
+// The file's text as UTF-8 without a byte-order mark: a UTF-16 byte-order mark decides; otherwise,
+// with or without a UTF-8 byte-order mark, text that is valid UTF-8 is UTF-8, and anything else
+// is GBK.
 std::string decodeTextFile(std::string_view bytes);

@@ -57,6 +57,7 @@ private slots:
     void deleteCurrent();
     void deleteWhileInsertingDropsTheNewRecord();
     void longTextsOfAForeignFileAreCutOnLoad();
+    void euroSignTextsKeepTheirPlaceAndDeleteTheirOwnRow();
     void closedTableRefusesEveryOperation();
 };
 
@@ -175,6 +176,12 @@ void TestDrawTable::writesAreCutToTheFieldWidth_data()
     QTest::newRow("Chinese period") << QString("BH") << QString("ab中国") << QString("ab中");
     QTest::newRow("two Chinese in period")
         << QString("bh") << QString("期号a5") << QString("期号a");
+    // The euro sign is one byte in code page 936 and three in UTF-8.
+    QTest::newRow("euro signs in a ball") << QString("H5") << QString("€€€") << QString("€€");
+    QTest::newRow("euro signs in a period")
+        << QString("BH") << QString("€€€€€€") << QString("€€€€€");
+    QTest::newRow("euro signs and Chinese")
+        << QString("BH") << QString("€中€中") << QString("€中€");
 }
 
 void TestDrawTable::writesAreCutToTheFieldWidth()
@@ -392,6 +399,46 @@ void TestDrawTable::deleteWhileInsertingDropsTheNewRecord()
     QCOMPARE(table.state(), TableState::Browsing);
     QCOMPARE(table.recordCount(), 2);
     QCOMPARE(fixture.fileKeys(), std::vector<std::string>({"07001", "07002"}));
+}
+
+// Texts of euro signs are longer in UTF-8 than a draw's slots; they still sort, show and delete
+// as any other.
+void TestDrawTable::euroSignTextsKeepTheirPlaceAndDeleteTheirOwnRow()
+{
+    TableFixture fixture;
+    const std::vector<DrawRecord> stored = {{"07001", {"€€", "02", "03", "04", "05", "06", "07"}},
+                                            {"€€€€€", {"01", "02", "03", "04", "05", "€€", "€"}},
+                                            {"€€€€", {"01", "02", "03", "04", "05", "06", "07"}}};
+    fixture.createWith(stored);
+    DrawTable table;
+    table.open(fixture.path());
+    QCOMPARE(toQStringList(visibleKeys(table)), QStringList({"07001", "€€€€", "€€€€€"}));
+    QCOMPARE(table.gridText(0, 1), std::string("€€"));
+    QCOMPARE(table.gridText(2, 6), std::string("€€"));
+    QCOMPARE(table.gridText(2, 7), std::string("€"));
+
+    table.insert();
+    table.setFieldText("BH", "€€€1");
+    table.setFieldText("H1", "€€");
+    table.post();
+    QCOMPARE(table.fieldText("H1"), std::string("€€"));
+    QCOMPARE(toQStringList(visibleKeys(table)), QStringList({"07001", "€€€1", "€€€€", "€€€€€"}));
+
+    table.moveToGridRow(2);
+    table.deleteCurrent();
+    QCOMPARE(fixture.fileKeys(), (std::vector<std::string>{"07001", "€€€1", "€€€€€"}));
+    table.moveToGridRow(2);
+    QCOMPARE(table.fieldText("H6"), std::string("€€"));
+    table.deleteCurrent();
+    QCOMPARE(fixture.fileKeys(), (std::vector<std::string>{"07001", "€€€1"}));
+    // The slots of the deleted draws are used again.
+    table.insert();
+    table.setFieldText("BH", "€€€€2");
+    table.setFieldText("H7", "€€");
+    table.post();
+    QCOMPARE(toQStringList(visibleKeys(table)), QStringList({"07001", "€€€1", "€€€€2"}));
+    QCOMPARE(table.gridText(1, 1), std::string("€€"));
+    QCOMPARE(table.gridText(2, 7), std::string("€€"));
 }
 
 void TestDrawTable::longTextsOfAForeignFileAreCutOnLoad()

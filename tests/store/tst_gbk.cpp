@@ -29,6 +29,10 @@ void TestGbk::width_data()
     QTest::newRow("stray continuation bytes") << QByteArray("\x80\x80") << 2;
     QTest::newRow("overlong run of continuations") << QByteArray("\xE4\x80\x80\x80\x80") << 4;
     QTest::newRow("lead byte then ASCII") << QByteArray::fromHex("e461") << 3;
+    // Code page 936 holds the euro sign in one byte (0x80).
+    QTest::newRow("euro sign") << QByteArray("€") << 1;
+    QTest::newRow("euro signs and digits") << QByteArray("€5€") << 3;
+    QTest::newRow("other currency sign") << QByteArray("£") << 2;
 }
 
 void TestGbk::width()
@@ -54,6 +58,8 @@ void TestGbk::cut_data()
     QTest::newRow("four-byte characters") << QByteArray("😀😀a😀") << 5 << QByteArray("😀😀a");
     QTest::newRow("width zero") << QByteArray("1") << 0 << QByteArray();
     QTest::newRow("empty") << QByteArray() << 5 << QByteArray();
+    QTest::newRow("ball of two euro signs") << QByteArray("€€€") << 2 << QByteArray("€€");
+    QTest::newRow("period with euro signs") << QByteArray("€1中€2") << 5 << QByteArray("€1中€");
 }
 
 void TestGbk::cut()

@@ -18,6 +18,7 @@ class TestParadoxMigration : public QObject
 private slots:
     void migratesDrawsAndKeepsTheOldFilesAsBackups();
     void emptyTableMigrates();
+    void euroSignOfCodePage936IsRead();
     void backupNamesNeverCollide();
     void onlyTheTablesOwnFilesAreRenamed_data();
     void onlyTheTablesOwnFilesAreRenamed();
@@ -134,6 +135,21 @@ void TestParadoxMigration::emptyTableMigrates()
     DrawTable table;
     table.open(fixture.path());
     QCOMPARE(table.recordCount(), 0);
+}
+
+// Windows' code page 936 stores the euro sign as the single byte 0x80.
+void TestParadoxMigration::euroSignOfCodePage936IsRead()
+{
+    TableFixture fixture;
+    QVERIFY(writeParadoxTable(QString::fromStdString(fixture.path()),
+                              {{"07\x80\x80\x80", "\x80\x80", "1", "2", "3", "4", "5", "\x80"}}));
+    migrateParadoxTable(fixture.path());
+    const std::vector<DrawRecord> expected = {{"07€€€", {"€€", "1", "2", "3", "4", "5", "€"}}};
+    QVERIFY(fixture.fileDraws() == expected);
+    DrawTable table;
+    table.open(fixture.path());
+    QCOMPARE(table.fieldText("BH"), std::string("07€€€"));
+    QCOMPARE(table.fieldText("H1"), std::string("€€"));
 }
 
 void TestParadoxMigration::backupNamesNeverCollide()

@@ -46,6 +46,21 @@ void TestTextDecode::decode_data()
     QTest::newRow("UTF-16BE with BOM")
         << QByteArray("\xFE\xFF\x67\x1F\x53\xF7\x00\x31", 8) << QByteArray("期号1");
     QTest::newRow("empty") << QByteArray() << QByteArray();
+    // Code page 936 holds the euro sign as the single byte 0x80.
+    QTest::newRow("GBK euro sign") << QByteArray("\x80"
+                                                 "5")
+                                   << QByteArray("€5");
+    QTest::newRow("GBK euro sign between characters")
+        << QByteArray("\xD6\xD0\x80\xB9\xFA") << QByteArray("中€国");
+    QTest::newRow("GBK character whose second byte is 0x80")
+        << QByteArray("\x81\x80") << QByteArray("亐");
+    QTest::newRow("UTF-8 euro sign") << QByteArray("€") << QByteArray("€");
+    // After a UTF-8 byte-order mark the text is judged like any other.
+    QTest::newRow("BOM then GBK") << QByteArray("\xEF\xBB\xBF\xD6\xD0\xB9\xFA")
+                                  << QByteArray("中国");
+    QTest::newRow("BOM then a stray byte") << QByteArray("\xEF\xBB\xBF"
+                                                         "a\xFF")
+                                           << QByteArray("a\xEF\xBF\xBD");
 }
 
 void TestTextDecode::decode()
@@ -90,6 +105,8 @@ void TestTextDecode::gbkReportsBytesItCannotDecode()
              QByteArray("\xEF\xBF\xBD"
                         "5"));
     QVERIFY(!complete);
+    QCOMPARE(QByteArray::fromStdString(gbkToUtf8("\x80", &complete)), QByteArray("€"));
+    QVERIFY(complete);
 }
 
 QTEST_APPLESS_MAIN(TestTextDecode)
