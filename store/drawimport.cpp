@@ -167,16 +167,50 @@ std::vector<std::string_view> lines(std::string_view text)
     return result;
 }
 
+bool namesThePeriod(std::string_view token)
+{
+    return token == "期" || token.find("期号") != std::string_view::npos ||
+           token.find("期数") != std::string_view::npos;
+}
+
+// The column of a header line that names the period, counting an empty first field (a table
+// saved with its row numbers starts its header with a separator); -1 when none names it.
+int periodColumn(std::string_view line, const std::vector<std::string_view> &all)
+{
+    const int leading = !line.empty() && separatorLength(line) > 0 ? 1 : 0;
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (namesThePeriod(all[i]))
+            return leading + static_cast<int>(i);
+    return -1;
+}
+
+// Row numbers in the columns before the period, as a header placed it.
+bool rowNumbersThenPeriod(const std::vector<std::string_view> &all, int column)
+{
+    const auto period = static_cast<std::size_t>(column);
+    if (column < 1 || period >= all.size() || !isPeriod(all[period]))
+        return false;
+    for (std::size_t i = 0; i < period; ++i)
+        if (!isDigits(all[i]) || all[i].size() > 7)
+            return false;
+    return true;
+}
+
 class LineReader
 {
 public:
     LineReader(int number, std::string_view text) : m_number(number), m_text(text) {}
 
     // Adds the line's draw or rejection to parsed; a header, comment or blank line adds nothing.
-    void readInto(ParsedDraws &parsed)
+    // headerPeriodColumn is where the last header put the period, and a header line sets it.
+    void readInto(ParsedDraws &parsed, int &headerPeriodColumn)
     {
         const std::vector<std::string_view> all = tokens(m_text);
         std::size_t i = 0;
+        // Only a header that puts the period after other columns makes leading numbers row
+        // numbers; without one, a number before the period is no period and the line is refused.
+        if (rowNumbersThenPeriod(all, headerPeriodColumn))
+            i = static_cast<std::size_t>(headerPeriodColumn);
         while (i < all.size() && isDate(all[i]))
             ++i;
         if (i == all.size())
@@ -185,6 +219,9 @@ public:
             for (std::string_view token : all)
                 if (isDigits(token))
                     return reject(parsed, RejectReason::NoPeriod);
+            const int column = periodColumn(m_text, all);
+            if (column >= 0)
+                headerPeriodColumn = column;
             return;
         }
 
@@ -249,8 +286,9 @@ ParsedDraws parseDrawText(std::string_view utf8)
     ParsedDraws parsed;
     const std::vector<std::string_view> all = lines(utf8);
     parsed.draws.reserve(all.size());
+    int headerPeriodColumn = -1;
     for (std::size_t i = 0; i < all.size(); ++i)
-        LineReader(static_cast<int>(i) + 1, all[i]).readInto(parsed);
+        LineReader(static_cast<int>(i) + 1, all[i]).readInto(parsed, headerPeriodColumn);
     return parsed;
 }
 

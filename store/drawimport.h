@@ -18,6 +18,11 @@
 // token made of digits only ("期号,红1,红2,...,蓝"); otherwise it is rejected: it looks like data
 // without a period.
 //
+// A table saved together with its row numbers has a header that puts the period in a later
+// column (",期数,红球_1,...,蓝球", the first field empty, or "序号,期号,..."); after such a
+// header, lines whose fields before that column are numbers take the period from that column.
+// Without such a header, a number before the period is refused as before.
+//
 // The balls are the first run of digit-only tokens after the period, read with or without
 // leading zeros; the run must be at least seven long.
 

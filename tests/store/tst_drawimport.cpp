@@ -18,6 +18,8 @@ private slots:
     void shapes();
     void rejections_data();
     void rejections();
+    void rowNumbersAfterAHeaderRejectAsBefore_data();
+    void rowNumbersAfterAHeaderRejectAsBefore();
     void mixedFileKeepsLineNumbers();
     void plan_data();
     void plan();
@@ -171,6 +173,25 @@ void TestDrawImport::shapes_data()
     QTest::newRow("CR line ends")
         << QByteArray("期号\r07001 10 11 12 13 26 28 11\r07002 4 9 19 20 21 26 12")
         << QStringList{"2: 07001 10 11 12 13 26 28 11", "3: 07002 04 09 19 20 21 26 12"};
+    QTest::newRow("saved with row numbers, header with an empty first field")
+        << QByteArray(",期数,红球_1,红球_2,红球_3,红球_4,红球_5,红球_6,蓝球\n"
+                      "0,26002,01,05,12,19,24,25,06\n1,26003,02,03,09,14,22,33,16\n")
+        << QStringList{"2: 26002 01 05 12 19 24 25 06", "3: 26003 02 03 09 14 22 33 16"};
+    QTest::newRow("row numbers up to five digits")
+        << QByteArray(",期数,红球_1,红球_2,红球_3,红球_4,红球_5,红球_6,蓝球\n"
+                      "12345,26002,01,05,12,19,24,25,06\n")
+        << QStringList{"2: 26002 01 05 12 19 24 25 06"};
+    QTest::newRow("row-number column named in the header")
+        << QByteArray("序号 期号 红1 红2 红3 红4 红5 红6 蓝\n7 2007001 10 11 12 13 26 28 11\n")
+        << QStringList{"2: 07001 10 11 12 13 26 28 11"};
+    QTest::newRow("lines without the row number after such a header")
+        << QByteArray(",期数,红球_1,红球_2,红球_3,红球_4,红球_5,红球_6,蓝球\n"
+                      "07001,10,11,12,13,26,28,11\n")
+        << QStringList{"2: 07001 10 11 12 13 26 28 11"};
+    QTest::newRow("a header with the period first ends row numbers")
+        << QByteArray(",期数,红1,红2,红3,红4,红5,红6,蓝\n期号,红1,红2,红3,红4,红5,红6,蓝\n"
+                      "07001,10,11,12,13,26,28,11\n")
+        << QStringList{"3: 07001 10 11 12 13 26 28 11"};
     QTest::newRow("a date alone is no data") << QByteArray("2007-01-04") << QStringList{};
     QTest::newRow("empty text") << QByteArray() << QStringList{};
 }
@@ -225,6 +246,37 @@ void TestDrawImport::rejections()
     QCOMPARE(rejectionTexts(parsed), QStringList{rejection});
     QCOMPARE(QByteArray::fromStdString(parsed.rejected.at(0).text), line);
     QVERIFY(!rejectionText(parsed.rejected.at(0)).empty());
+}
+
+// What a header with a row-number column lets through is a draw after the row number; anything
+// else is refused as it would be without the header.
+void TestDrawImport::rowNumbersAfterAHeaderRejectAsBefore_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("rejection");
+    QTest::newRow("no period after the row number")
+        << QByteArray("0,01,05,12,19,24,25,06") << "2: NoPeriod";
+    QTest::newRow("two row numbers")
+        << QByteArray("0,1,26002,01,05,12,19,24,25,06") << "2: NoPeriod";
+    QTest::newRow("row number of eight digits")
+        << QByteArray("12345678,26002,01,05,12,19,24,25,06") << "2: NoPeriod";
+    QTest::newRow("word for a row number")
+        << QByteArray("a,26002,01,05,12,19,24,25,06") << "2: NoPeriod";
+    QTest::newRow("too few balls") << QByteArray("0,26002,01,05,12") << "2: TooFewBalls";
+    QTest::newRow("draw number 000")
+        << QByteArray("0,26000,01,05,12,19,24,25,06") << "2: BadPeriod 26000";
+    QTest::newRow("red out of range")
+        << QByteArray("0,26002,01,05,12,19,24,34,06") << "2: RedOutOfRange 34";
+}
+
+void TestDrawImport::rowNumbersAfterAHeaderRejectAsBefore()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, rejection);
+    const ParsedDraws parsed =
+        parseDrawText(view(",期数,红球_1,红球_2,红球_3,红球_4,红球_5,红球_6,蓝球\n" + line));
+    QCOMPARE(drawTexts(parsed), QStringList{});
+    QCOMPARE(rejectionTexts(parsed), QStringList{rejection});
 }
 
 void TestDrawImport::mixedFileKeepsLineNumbers()
