@@ -1,5 +1,7 @@
 #include "historytransfer.h"
 
+#include "game.h"
+
 #include "drawbulkfile.h"
 #include "drawexport.h"
 #include "drawgrid.h"
@@ -169,7 +171,7 @@ std::vector<DrawRecord> HistoryTransfer::visibleDraws() const
             continue;
         DrawRecord draw;
         draw.bh = table.gridText(row, FieldBH);
-        for (int i = 0; i < 7; ++i)
+        for (int i = 0; i < BallsPerDraw; ++i)
             draw.h[std::size_t(i)] = table.gridText(row, i + 1);
         draws.push_back(std::move(draw));
     }

@@ -36,13 +36,15 @@ std::string DataTableName;
 int32_t LastPeriodNo = 0;
 double RedLimit = 0.0;
 double BlueLimit = 0.0;
-std::array<int32_t, 33> RedHits{};
-std::array<int32_t, 16> BlueHits{};
+RedHitCounts RedHits{};
+BlueHitCounts BlueHits{};
 std::string PickText;
 int32_t RedPickCount = 0;
 
 namespace {
 
+// SpeedButton1..49 are the balls, 50..57 the commands.
+constexpr int SpeedButtonCount = 57;
 constexpr int ShortWindowHeight = 415;
 constexpr int TallWindowHeight = 540;
 constexpr int ShortGridHeight = 185;
@@ -107,7 +109,7 @@ Tmain::Tmain(const QString &tableFolder, QWidget *parent)
     resize(ClientWidth, DesignedClientHeight);
 
     // Creation order is stacking order: the grid, made last, covers the ball rows when tall.
-    SpeedButtons.resize(57);
+    SpeedButtons.resize(SpeedButtonCount);
     createLabels();
     createBallButtons();
     createCommandButtons();
@@ -192,7 +194,7 @@ void Tmain::applyPendingOuterHeight()
 
 void Tmain::connectHandlers()
 {
-    for (int n = 1; n <= 49; ++n) {
+    for (int n = 1; n <= BallButtonCount; ++n) {
         FlatButton *ball = SpeedButtons[n - 1];
         connect(ball, &QToolButton::clicked, this,
                 guarded([this, ball] { SpeedButton1Click(ball); }));
@@ -207,9 +209,9 @@ void Tmain::connectHandlers()
         connect(button, &QToolButton::clicked, this,
                 guarded([this, handler = handler] { (this->*handler)(); }));
     }
-    for (int n = 1; n <= 49; ++n) {
+    for (int n = 1; n <= BallButtonCount; ++n) {
         QLineEdit *cell = Edits[n - 1];
-        const bool red = n <= 33;
+        const bool red = n <= RedBallCount;
         connect(cell, &QLineEdit::textChanged, this, guarded([this, cell, red] {
                     if (red)
                         Edit1Change(cell);
@@ -367,8 +369,8 @@ void Tmain::SpeedButton51Click()
     const int n = Table1.recordCount();
     if (n <= 0)
         return;
-    const std::array<std::string, 49> texts = cellTexts(RedHits, BlueHits, n, m_numberFormat);
-    for (int i = 0; i < 49; ++i) {
+    const CellTexts texts = cellTexts(RedHits, BlueHits, n, m_numberFormat);
+    for (int i = 0; i < BallButtonCount; ++i) {
         const QString text = QString::fromStdString(texts[i]);
         if (Edits[i]->text() != text)
             Edits[i]->setText(text);

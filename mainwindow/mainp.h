@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ballstatistics.h"
 #include "drawtable.h"
 #include "numbertext.h"
 
@@ -28,8 +29,8 @@ extern std::string DataTableName;
 extern int32_t LastPeriodNo;
 extern double RedLimit;
 extern double BlueLimit;
-extern std::array<int32_t, 33> RedHits;  // RedHits[i - 1]: hits of red ball i
-extern std::array<int32_t, 16> BlueHits; // BlueHits[j - 1]: hits of blue ball j
+extern RedHitCounts RedHits;
+extern BlueHitCounts BlueHits;
 extern std::string PickText;
 extern int32_t RedPickCount;
 

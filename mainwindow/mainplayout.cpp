@@ -22,8 +22,6 @@ namespace {
 // Shadow colour of the banner, COLORREF 0xFFFBF0.
 const QColor BannerShadow(240, 251, 255);
 
-constexpr int BallCount = 49;
-constexpr int RedBallCount = 33;
 constexpr int PeriodFieldWidth = 5; // GBK bytes
 
 // Left edges of the ball buttons and their cells, in ball order within each row.
@@ -35,8 +33,9 @@ constexpr int Row23CellLefts[] = {16,  50,  84,  118, 152, 186, 220, 254,
                                   289, 323, 357, 391, 425, 459, 493, 528};
 constexpr int ButtonTops[] = {232, 280, 328};
 constexpr int CellTops[] = {256, 304, 352};
+// The reds take the first two rows, 17 and 16 buttons; the blues the third.
 constexpr int Row1Count = 17;
-constexpr int Row2Count = 16;
+constexpr int Row2Count = RedBallCount - Row1Count;
 
 QFont fontOf(const QString &family, int pixelSize, bool bold = false)
 {
@@ -166,7 +165,7 @@ void Tmain::createCommandButtons()
 void Tmain::createBallButtons()
 {
     const QFont ballFont = fontOf(QStringLiteral("Arial Black"), 13);
-    for (int n = 1; n <= BallCount; ++n) {
+    for (int n = 1; n <= BallButtonCount; ++n) {
         const bool red = n <= RedBallCount;
         const int ball = red ? n : n - RedBallCount;
         auto *button =
@@ -181,8 +180,8 @@ void Tmain::createBallButtons()
 
 void Tmain::createPercentageCells()
 {
-    Edits.resize(BallCount);
-    for (int n = 1; n <= BallCount; ++n) {
+    Edits.resize(BallButtonCount);
+    for (int n = 1; n <= BallButtonCount; ++n) {
         auto *cell = new PercentageCell(QStringLiteral("Edit%1").arg(n), this);
         cell->setGeometry(cellGeometry(n));
         Edits[n - 1] = cell;

@@ -2,7 +2,7 @@
 # not. Run by CTest as: cmake -DCLANG_FORMAT=<program> -DSOURCE_DIR=<repository> -P checkformat.cmake
 # The files are listed when the test runs, so new ones are checked without configuring again.
 set(sources)
-foreach(folder store ui adddialog mainwindow shell tests bench)
+foreach(folder store lottery ui adddialog mainwindow shell tests bench fuzz)
     file(GLOB_RECURSE found ${SOURCE_DIR}/${folder}/*.cpp ${SOURCE_DIR}/${folder}/*.h)
     list(APPEND sources ${found})
 endforeach()

@@ -15,22 +15,22 @@ void countBalls(DrawTable &table, RedHitCounts &redHits, BlueHitCounts &blueHits
     while (!table.eof()) {
         for (const std::string_view field : RedFields) {
             const int32_t red = table.fieldInteger(field);
-            if (red >= 1 && red <= 33)
+            if (red >= 1 && red <= RedBallCount)
                 ++redHits[red - 1];
         }
         const int32_t blue = table.fieldInteger("h7");
-        if (blue >= 1 && blue <= 16)
+        if (blue >= 1 && blue <= BlueBallCount)
             ++blueHits[blue - 1];
         table.next();
     }
 }
 
-std::array<std::string, 49> cellTexts(const RedHitCounts &redHits, const BlueHitCounts &blueHits,
-                                      int64_t n, const NumberFormat &format)
+CellTexts cellTexts(const RedHitCounts &redHits, const BlueHitCounts &blueHits, int64_t n,
+                    const NumberFormat &format)
 {
-    std::array<std::string, 49> texts;
+    CellTexts texts;
     // Six reds per draw; in 64 bits, since 6 * n passes 2^31 long before n does.
-    const int64_t redBalls = n * 6;
+    const int64_t redBalls = n * RedsPerDraw;
     for (size_t i = 0; i < redHits.size(); ++i)
         texts[i] = percentText(redHits[i], redBalls, format);
     for (size_t j = 0; j < blueHits.size(); ++j)

@@ -23,8 +23,8 @@ std::string percentText(int64_t hits, int64_t divisor, const NumberFormat &forma
 // digits with an optional fraction after the decimal separator, an optional exponent ("E" or "e",
 // optional sign, at least one digit). At least one digit must stand before or after the decimal
 // separator: "5." and ".5" convert, ".", "", "1e" and "1e+" do not. No thousands separators.
-// Throws ConvertError ("'<text>' is not a valid floating point value") for any other text and
-// StoreError ("Floating point overflow") when the value is beyond the range of a double; a value
+// Throws NumberTextError ("'<text>' is not a valid floating point value") for any other text and
+// InputError ("Floating point overflow") when the value is beyond the range of a double; a value
 // too small for a double becomes zero. The result is the correctly rounded double of the decimal
 // value, whatever the process's C locale.
 double parseNumberText(std::string_view text, const NumberFormat &format);

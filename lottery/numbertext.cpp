@@ -1,6 +1,6 @@
 #include "numbertext.h"
 
-#include "storeerror.h"
+#include "inputerror.h"
 
 #include <charconv>
 #include <stdexcept>
@@ -49,7 +49,7 @@ std::string groupedDigits(uint64_t value, const std::string &separator)
 
 [[noreturn]] void failConversion(std::string_view text)
 {
-    throw ConvertError("'" + std::string(text) + "' is not a valid floating point value");
+    throw NumberTextError("'" + std::string(text) + "' is not a valid floating point value");
 }
 
 bool isDigit(char c)
@@ -149,7 +149,7 @@ double parseNumberText(std::string_view text, const NumberFormat &format)
         const long long power = leading < point ? (long long)(point - leading) - 1
                                                 : (long long)point - (long long)leading;
         if (power + exponent >= 0)
-            throw StoreError("Floating point overflow");
+            throw InputError("Floating point overflow");
         return negative ? -0.0 : 0.0;
     }
     if (result.ec != std::errc() || result.ptr != plain.data() + plain.size())

@@ -1,5 +1,5 @@
+#include "inputerror.h"
 #include "numbertext.h"
-#include "storeerror.h"
 
 #include <QtTest>
 
@@ -274,10 +274,10 @@ void TestNumberText::parseNumberTextRefuses()
     try {
         ::parseNumberText(text.toStdString(), formatNamed(format));
         QFAIL("converted");
-    } catch (const ConvertError &e) {
+    } catch (const NumberTextError &e) {
         QVERIFY(expectConvert);
         QCOMPARE(QString::fromUtf8(e.what()), message);
-    } catch (const StoreError &e) {
+    } catch (const InputError &e) {
         QVERIFY(!expectConvert);
         QCOMPARE(QString::fromUtf8(e.what()), message);
     }

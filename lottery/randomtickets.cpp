@@ -1,5 +1,6 @@
 #include "randomtickets.h"
 
+#include "game.h"
 #include "storetext.h"
 
 TimeOfDay utcTimeOfDay(std::chrono::system_clock::time_point time)
@@ -35,8 +36,8 @@ uint32_t RandomTickets::drawBelow(uint32_t n)
 std::string RandomTickets::makeTicket()
 {
     std::string line;
-    for (int reds = 0; reds < 6;) {
-        const uint32_t red = drawBelow(34);
+    for (int reds = 0; reds < RedsPerDraw;) {
+        const uint32_t red = drawBelow(RedBallCount + 1);
         if (red == 0)
             continue;
         const std::string ball = twoDigitText(int(red));
@@ -50,7 +51,7 @@ std::string RandomTickets::makeTicket()
     }
     uint32_t blue = 0;
     while (blue == 0)
-        blue = drawBelow(17);
+        blue = drawBelow(BlueBallCount + 1);
     line += ',';
     line += twoDigitText(int(blue));
     return line;
