@@ -1,10 +1,10 @@
 #include "newtablefile.h"
 
+#include "drawsql.h"
 #include "fileops.h"
+#include "sqlite.h"
 #include "storeerror.h"
 #include "storetext.h"
-
-#include <sqlite3.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -78,20 +78,15 @@ void NewTableFile::claim()
 
 void NewTableFile::createSchema()
 {
-    sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(m_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db,
-                          "PRAGMA synchronous=FULL;"
-                          "CREATE TABLE DATA (BH TEXT NOT NULL PRIMARY KEY, H1 TEXT, H2 TEXT, "
-                          "H3 TEXT, H4 TEXT, H5 TEXT, H6 TEXT, H7 TEXT) WITHOUT ROWID;",
-                          nullptr, nullptr, nullptr);
-    const std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK)
-        rc = SQLITE_ERROR;
-    if (rc != SQLITE_OK)
-        throw StoreError("不能新建数据表文件 " + quoted(m_finalPath) + "（" + reason +
+    try {
+        sqlite::Connection db;
+        db.open(m_path, SQLITE_OPEN_READWRITE);
+        sqlite::exec(db, "PRAGMA synchronous=FULL");
+        sqlite::exec(db, drawsql::createTable().c_str());
+    } catch (const sqlite::Error &error) {
+        throw StoreError("不能新建数据表文件 " + quoted(m_finalPath) + "（" + error.what() +
                          "）。请检查磁盘空间和文件夹的写入权限");
+    }
 }
 
 void NewTableFile::sync()

@@ -1,17 +1,15 @@
 #pragma once
 
 #include "drawlist.h"
+#include "sqlite.h"
 
 #include <array>
 #include <string>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 // The SQLite file behind the draw table: creating it, opening and checking an existing one
 // without changing it, loading its draws and writing single draws. Each write is one transaction
 // with synchronous=FULL, so it is on disk when the call returns. Failures throw StoreError with a
-// message for the user.
+// message for the user. Private to the store.
 class DrawFile
 {
 public:
@@ -35,7 +33,7 @@ public:
     // DATA with our fields. Reads only: the file is left exactly as it was, even when this fails.
     void open(const std::string &path);
     void close();
-    bool isOpen() const { return m_db != nullptr; }
+    bool isOpen() const { return m_db.isOpen(); }
 
     void load(DrawList &draws);
 
@@ -47,10 +45,11 @@ public:
 private:
     void openChecked();
     void checkSchema();
-    [[noreturn]] void failOpen(const std::string &message);
+    void readRows(DrawList &draws);
 
-    sqlite3 *m_db = nullptr;
-    sqlite3_stmt *m_insert = nullptr;
-    sqlite3_stmt *m_delete = nullptr;
+    // Declared before the statements, which go first.
+    sqlite::Connection m_db;
+    sqlite::Statement m_insert;
+    sqlite::Statement m_delete;
     std::string m_path;
 };

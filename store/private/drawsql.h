@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// The SQL of the table DATA, built once from the field names. Parameters ?1..?8 and result
+// columns 0..7 are the fields in their numbers' order. Private to the store.
+namespace drawsql {
+
+const std::string &createTable();
+const std::string &insert();
+const std::string &deleteByKey();
+const std::string &selectInKeyOrder();
+
+} // namespace drawsql
