@@ -217,7 +217,7 @@ void TestAddDialogWindow::accessKeysBelongToTheActiveWindow()
     QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
     press(Qt::Key_Q, Qt::AltModifier);
     QVERIFY(QTest::qWaitFor([&] { return m_dialog->isHidden(); }));
-    QTest::qWait(300); // a click of the other window's button would be animated as long
+    QTest::qWait(300); // nor a moment later, as a click that Qt animates would come
     QCOMPARE(mainExitClicks, 0);
 
     m_dialog->openWithProposal(QStringLiteral("24001"));
