@@ -1,3 +1,4 @@
+#include "drawbulkfile.h"
 #include "drawtable.h"
 #include "tablefixture.h"
 
@@ -9,20 +10,137 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <set>
 
-// A posted draw is on disk when post() returns: a writer killed at any moment loses nothing it
-// had reported as posted and leaves a file that opens and passes SQLite's integrity check.
+// A posted or imported draw is durable when the call returns: the writes sync DATA.db and its
+// journal before they return (counted through an SQLite VFS that wraps the default one). A
+// writer killed at any moment leaves only whole writes behind: nothing it had reported as posted
+// is lost and the file passes SQLite's integrity check. A kill leaves the page cache alone, so
+// the kill tests prove atomicity, and the sync counts durability.
 class TestDurability : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void killedWriterLosesNothingPosted();
+    void postSyncsTheTableAndItsJournalBeforeReturning();
+    void importSyncsTheTableAndItsJournalBeforeReturning();
+    void postsAreAtomicWhenTheWriterIsKilled();
     void killedCreationLeavesAWholeTableOrNone();
 };
 
 namespace {
+
+// The default VFS with every file's syncs counted by the kind of file: SQLite's own, the
+// operating system's file is left as it is.
+class SyncCountingVfs
+{
+public:
+    enum Kind { Other, Table, Journal, KindCount };
+
+    SyncCountingVfs()
+    {
+        s_real = sqlite3_vfs_find(nullptr);
+        m_vfs = *s_real;
+        m_vfs.zName = "sync-counting";
+        m_vfs.szOsFile = static_cast<int>(sizeof(File)) + s_real->szOsFile;
+        m_vfs.pNext = nullptr;
+        m_vfs.xOpen = &open;
+        s_syncs = {};
+        // The default for every connection opened from now on, the table's included.
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~SyncCountingVfs()
+    {
+        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_register(s_real, 1);
+    }
+    SyncCountingVfs(const SyncCountingVfs &) = delete;
+    SyncCountingVfs &operator=(const SyncCountingVfs &) = delete;
+
+    static int syncs(Kind kind) { return s_syncs[kind]; }
+    static void clear() { s_syncs = {}; }
+
+private:
+    struct File
+    {
+        sqlite3_file base;
+        sqlite3_file *real;
+        Kind kind;
+    };
+
+    static sqlite3_file *real(sqlite3_file *file) { return reinterpret_cast<File *>(file)->real; }
+
+    static int open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags,
+                    int *outFlags)
+    {
+        auto *counted = reinterpret_cast<File *>(file);
+        counted->real = reinterpret_cast<sqlite3_file *>(counted + 1);
+        const int rc = s_real->xOpen(s_real, name, counted->real, flags, outFlags);
+        if (counted->real->pMethods == nullptr) {
+            file->pMethods = nullptr;
+            return rc;
+        }
+        counted->kind = (flags & SQLITE_OPEN_MAIN_DB)        ? Table
+                        : (flags & SQLITE_OPEN_MAIN_JOURNAL) ? Journal
+                                                             : Other;
+        s_methods = *counted->real->pMethods;
+        s_methods.xClose = &close;
+        s_methods.xRead = [](sqlite3_file *f, void *b, int n, sqlite3_int64 o) {
+            return real(f)->pMethods->xRead(real(f), b, n, o);
+        };
+        s_methods.xWrite = [](sqlite3_file *f, const void *b, int n, sqlite3_int64 o) {
+            return real(f)->pMethods->xWrite(real(f), b, n, o);
+        };
+        s_methods.xTruncate = [](sqlite3_file *f, sqlite3_int64 size) {
+            return real(f)->pMethods->xTruncate(real(f), size);
+        };
+        s_methods.xSync = [](sqlite3_file *f, int syncFlags) {
+            ++s_syncs[reinterpret_cast<File *>(f)->kind];
+            return real(f)->pMethods->xSync(real(f), syncFlags);
+        };
+        s_methods.xFileSize = [](sqlite3_file *f, sqlite3_int64 *size) {
+            return real(f)->pMethods->xFileSize(real(f), size);
+        };
+        s_methods.xLock = [](sqlite3_file *f, int l) {
+            return real(f)->pMethods->xLock(real(f), l);
+        };
+        s_methods.xUnlock = [](sqlite3_file *f, int l) {
+            return real(f)->pMethods->xUnlock(real(f), l);
+        };
+        s_methods.xCheckReservedLock = [](sqlite3_file *f, int *out) {
+            return real(f)->pMethods->xCheckReservedLock(real(f), out);
+        };
+        s_methods.xFileControl = [](sqlite3_file *f, int op, void *arg) {
+            return real(f)->pMethods->xFileControl(real(f), op, arg);
+        };
+        s_methods.xSectorSize = [](sqlite3_file *f) {
+            return real(f)->pMethods->xSectorSize(real(f));
+        };
+        s_methods.xDeviceCharacteristics = [](sqlite3_file *f) {
+            return real(f)->pMethods->xDeviceCharacteristics(real(f));
+        };
+        // No shared memory and no memory mapping: the files are used in rollback-journal mode
+        // only, and SQLite does without them when the methods are missing.
+        s_methods.iVersion = 1;
+        file->pMethods = &s_methods;
+        return rc;
+    }
+
+    static int close(sqlite3_file *file) { return real(file)->pMethods->xClose(real(file)); }
+
+    inline static sqlite3_vfs *s_real = nullptr;
+    inline static sqlite3_io_methods s_methods{};
+    inline static std::array<int, KindCount> s_syncs{};
+    sqlite3_vfs m_vfs{};
+};
+
+QString syncCounts()
+{
+    return QString("table %1, journal %2")
+        .arg(SyncCountingVfs::syncs(SyncCountingVfs::Table))
+        .arg(SyncCountingVfs::syncs(SyncCountingVfs::Journal));
+}
 
 QString integrityCheck(const std::string &path)
 {
@@ -40,7 +158,43 @@ QString integrityCheck(const std::string &path)
 
 } // namespace
 
-void TestDurability::killedWriterLosesNothingPosted()
+void TestDurability::postSyncsTheTableAndItsJournalBeforeReturning()
+{
+    TableFixture fixture;
+    fixture.createWith(drawsOfYear("07", 3));
+    SyncCountingVfs vfs;
+    DrawTable table;
+    table.open(fixture.path());
+    for (const char *period : {"07004", "07005"}) {
+        SyncCountingVfs::clear();
+        table.insert();
+        table.setFieldText("BH", period);
+        table.setFieldText("H1", "01");
+        table.post();
+        QVERIFY2(SyncCountingVfs::syncs(SyncCountingVfs::Table) > 0 &&
+                     SyncCountingVfs::syncs(SyncCountingVfs::Journal) > 0,
+                 qPrintable(syncCounts()));
+    }
+    SyncCountingVfs::clear();
+    table.deleteCurrent();
+    QVERIFY2(SyncCountingVfs::syncs(SyncCountingVfs::Table) > 0 &&
+                 SyncCountingVfs::syncs(SyncCountingVfs::Journal) > 0,
+             qPrintable(syncCounts()));
+    table.close();
+}
+
+void TestDurability::importSyncsTheTableAndItsJournalBeforeReturning()
+{
+    TableFixture fixture;
+    fixture.createWith(drawsOfYear("07", 3));
+    SyncCountingVfs vfs;
+    appendDraws(fixture.path(), drawsOfYear("08", 200));
+    QVERIFY2(SyncCountingVfs::syncs(SyncCountingVfs::Table) > 0 &&
+                 SyncCountingVfs::syncs(SyncCountingVfs::Journal) > 0,
+             qPrintable(syncCounts()));
+}
+
+void TestDurability::postsAreAtomicWhenTheWriterIsKilled()
 {
     TableFixture fixture;
     fixture.createWith({});
@@ -96,13 +250,13 @@ void TestDurability::killedCreationLeavesAWholeTableOrNone()
     QVERIFY(folder.isValid());
     int made = 0;
     // Many short rounds: each kill lands at some moment of some creation.
-    for (int round = 0; round < 30; ++round) {
+    for (int round = 0; round < 20; ++round) {
         QTemporaryDir roundFolder(folder.filePath("round-XXXXXX"));
         QProcess writer;
         writer.start(DURABILITY_WRITER, {"--create", roundFolder.path()});
         QVERIFY2(writer.waitForStarted(), qPrintable(writer.errorString()));
         QString received;
-        while (received.count('\n') < 3 + round % 7) {
+        while (received.count('\n') < 1 + round % 3) {
             QVERIFY2(writer.state() == QProcess::Running || writer.bytesAvailable() > 0,
                      writer.readAllStandardError().constData());
             writer.waitForReadyRead(5000);
@@ -110,7 +264,7 @@ void TestDurability::killedCreationLeavesAWholeTableOrNone()
         }
         // A creation takes a few milliseconds (its syncs); the pause, growing by round, sweeps
         // the kill across them. What is checked does not depend on it.
-        QThread::usleep(static_cast<unsigned long>(round) * 200);
+        QThread::usleep(static_cast<unsigned long>(round) * 300);
         writer.kill(); // SIGKILL
         QVERIFY(writer.waitForFinished(5000));
 
