@@ -1,5 +1,7 @@
 #include "textdecode.h"
 
+#include "storeerror.h"
+
 #include <cerrno>
 #include <iconv.h>
 
@@ -24,7 +26,9 @@ std::string convert(std::string_view input, const char *from, std::size_t unitSi
         *complete = true;
     iconv_t cd = iconv_open("UTF-8", from);
     if (cd == reinterpret_cast<iconv_t>(-1))
-        return std::string(input);
+        throw StoreError(std::string("无法把 ") + from +
+                         " 编码的文字转换为 UTF-8：系统缺少这种编码的转换模块（gconv）。"
+                         "请安装或修复系统的编码转换模块后再试");
 
     std::string out;
     out.reserve(input.size() * 3 / 2 + 16);
@@ -106,6 +110,12 @@ bool isValidUtf8(std::string_view bytes)
     return true;
 }
 
+std::string convertToUtf8(std::string_view bytes, const char *encoding, bool *complete)
+{
+    const std::string_view name(encoding);
+    return convert(bytes, encoding, name.substr(0, 6) == "UTF-16" ? 2 : 1, complete);
+}
+
 std::string gbkToUtf8(std::string_view gbk, bool *complete)
 {
     return convert(gbk, "GB18030", 1, complete, true);
@@ -114,9 +124,9 @@ std::string gbkToUtf8(std::string_view gbk, bool *complete)
 std::string decodeTextFile(std::string_view bytes)
 {
     if (startsWith(bytes, "\xFF\xFE"))
-        return convert(bytes.substr(2), "UTF-16LE", 2, nullptr);
+        return convertToUtf8(bytes.substr(2), "UTF-16LE");
     if (startsWith(bytes, "\xFE\xFF"))
-        return convert(bytes.substr(2), "UTF-16BE", 2, nullptr);
+        return convertToUtf8(bytes.substr(2), "UTF-16BE");
     // A mark that says UTF-8 is no promise: the text after it is judged as any other.
     if (startsWith(bytes, Utf8Bom))
         bytes.remove_prefix(Utf8Bom.size());

@@ -9,6 +9,12 @@
 
 bool isValidUtf8(std::string_view bytes);
 
+// Bytes in the named encoding (an iconv name such as "UTF-16LE") to UTF-8. A byte that starts no
+// valid character becomes U+FFFD, so the result is always valid UTF-8; sets *complete to false
+// when that happened. Throws StoreError when the system cannot convert from the encoding at all;
+// every function below converts through this one and throws the same.
+std::string convertToUtf8(std::string_view bytes, const char *encoding, bool *complete = nullptr);
+
 // GBK bytes to UTF-8. Decoded as GB18030, which reads every GBK text the same way and also knows
 // the few characters GBK lacks, and with Windows' code page 936 the single byte 0x80 is the euro
 // sign. A byte that starts no valid character becomes U+FFFD, so the result is always valid

@@ -1,3 +1,4 @@
+#include "storeerror.h"
 #include "textdecode.h"
 
 #include <QtTest>
@@ -13,6 +14,7 @@ private slots:
     void validUtf8_data();
     void validUtf8();
     void gbkReportsBytesItCannotDecode();
+    void conversionThatCannotBeDoneFails();
 };
 
 namespace {
@@ -107,6 +109,18 @@ void TestTextDecode::gbkReportsBytesItCannotDecode()
     QVERIFY(!complete);
     QCOMPARE(QByteArray::fromStdString(gbkToUtf8("\x80", &complete)), QByteArray("€"));
     QVERIFY(complete);
+}
+
+// Not the raw bytes passed off as converted text.
+void TestTextDecode::conversionThatCannotBeDoneFails()
+{
+    try {
+        convertToUtf8("\xD6\xD0", "NO-SUCH-ENCODING");
+        QFAIL("a conversion that cannot be done returned a text");
+    } catch (const StoreError &error) {
+        QVERIFY2(QString::fromUtf8(error.what()).contains("NO-SUCH-ENCODING"), error.what());
+    }
+    QCOMPARE(QByteArray::fromStdString(convertToUtf8("\x1F\x67", "UTF-16LE")), QByteArray("期"));
 }
 
 QTEST_APPLESS_MAIN(TestTextDecode)
