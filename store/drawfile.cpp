@@ -111,7 +111,13 @@ bool DrawFile::createIfMissing(const std::string &path)
     // The empty file now stands at the new file's name and goes with it, unless something was
     // written to it in the moment between the check and the swap: then it is swapped back.
     if (!holdsNothing(file.path())) {
-        file.exchangeWithFinal();
+        if (!file.exchangeWithFinal()) {
+            // What was written stays where it is now, whatever else happens.
+            file.placed();
+            throw StoreError("数据表文件 " + quoted(path) + " 在新建数据表时被其他程序改动了，" +
+                             "它现在的名字是 " + quoted(file.path()) +
+                             "。请把它改回原来的名字后重新启动程序");
+        }
         throw StoreError("数据表文件 " + quoted(path) +
                          " 在新建数据表时被其他程序改动了，没有替换它。请重新启动程序");
     }
