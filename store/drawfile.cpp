@@ -104,9 +104,7 @@ bool DrawFile::createIfMissing(const std::string &path)
     NewTableFile file(path);
     file.sync();
     if (!file.exchangeWithFinal())
-        throw StoreError("数据表文件 " + quoted(path) +
-                         " 是空的，但在这个磁盘上不能用新的数据表"
-                         "替换它（" +
+        throw StoreError("数据表文件 " + quoted(path) + " 是空的，但在这个磁盘上不能替换它（" +
                          systemReason(errno) + "）。请删除这个空文件后重新启动程序");
     // The empty file now stands at the new file's name and goes with it, unless something was
     // written to it in the moment between the check and the swap: then it is swapped back.
