@@ -119,7 +119,8 @@ int main(int argc, char **argv)
         return QMessageBox::Ok;
     });
 
-    Tmain main(folder);
+    DrawTable table;
+    Tmain main(table, folder);
     main.show();
     QApplication::processEvents();
     // A million keys need letters, so the last period is no number and the first showing says

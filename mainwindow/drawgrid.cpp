@@ -98,7 +98,7 @@ DrawGrid::DrawGrid(DrawTable &table, QWidget *parent)
     followTable(m_table.isOpen() ? m_table.currentGridRow() : -1);
 }
 
-DrawGridModel *DrawGrid::model() const
+DrawGridModel *DrawGrid::gridModel() const
 {
     return m_model;
 }

@@ -16,7 +16,7 @@ class DrawGrid : public QTableView
 public:
     DrawGrid(DrawTable &table, QWidget *parent);
 
-    DrawGridModel *model() const;
+    DrawGridModel *gridModel() const;
 
 signals:
     // A left double click anywhere inside the grid (cells or titles).

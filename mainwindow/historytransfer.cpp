@@ -9,9 +9,7 @@
 #include "guard.h"
 #include "importplan.h"
 #include "importsummarydialog.h"
-#include "mainp.h"
 #include "messagebox.h"
-#include "paradoxmigration.h"
 #include "textdecode.h"
 #include "userfiles.h"
 
@@ -21,31 +19,31 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
-HistoryTransfer::HistoryTransfer(Tmain &main)
-    : QObject(&main), m_main(main), m_lastFolder(QDir::homePath())
+HistoryTransfer::HistoryTransfer(DrawTable &table, DrawGrid &grid, const std::string &tablePath)
+    : QObject(&grid), m_table(table), m_grid(grid), m_tablePath(tablePath),
+      m_lastFolder(QDir::homePath())
 {
     setObjectName(QStringLiteral("historyTransfer"));
-    DrawGrid *grid = m_main.RxDBGrid1;
     QAction *import =
         addGridAction(QStringLiteral("importDrawsAction"), QStringLiteral("导入开奖数据…"),
                       QKeySequence(Qt::CTRL | Qt::Key_O));
     QAction *paste =
         addGridAction(QStringLiteral("pasteDrawsAction"), QStringLiteral("粘贴开奖数据"),
                       QKeySequence(Qt::CTRL | Qt::Key_V));
-    auto *separator = new QAction(grid);
+    auto *separator = new QAction(&grid);
     separator->setSeparator(true);
-    grid->addAction(separator);
+    grid.addAction(separator);
     QAction *exportAction =
         addGridAction(QStringLiteral("exportDrawsAction"), QStringLiteral("导出开奖数据…"),
                       QKeySequence(Qt::CTRL | Qt::Key_E));
-    grid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    grid.setContextMenuPolicy(Qt::ActionsContextMenu);
 
     connect(import, &QAction::triggered, this, guarded([this] { importFromFile(); }));
     connect(paste, &QAction::triggered, this, guarded([this] { importClipboard(); }));
     connect(exportAction, &QAction::triggered, this, guarded([this] { exportDraws(); }));
     // Queued: the drop has ended before the summary dialog opens.
     connect(
-        grid, &DrawGrid::filesDropped, this,
+        &grid, &DrawGrid::filesDropped, this,
         [this](const QStringList &paths) { runGuarded([&] { importFiles(paths); }); },
         Qt::QueuedConnection);
 }
@@ -53,12 +51,12 @@ HistoryTransfer::HistoryTransfer(Tmain &main)
 QAction *HistoryTransfer::addGridAction(const QString &name, const QString &text,
                                         const QKeySequence &keys)
 {
-    auto *action = new QAction(text, m_main.RxDBGrid1);
+    auto *action = new QAction(text, &m_grid);
     action->setObjectName(name);
     action->setShortcut(keys);
     // Only while the grid has the focus: the fields keep their own Ctrl+V.
     action->setShortcutContext(Qt::WidgetShortcut);
-    m_main.RxDBGrid1->addAction(action);
+    m_grid.addAction(action);
     return action;
 }
 
@@ -67,7 +65,7 @@ void HistoryTransfer::importFromFile()
     bringTableToRest();
     FileDialogRequest request;
     request.kind = FileDialogRequest::Kind::Open;
-    request.parent = &m_main;
+    request.parent = m_grid.window();
     request.caption = QStringLiteral("导入开奖数据");
     request.path = m_lastFolder;
     request.filter = QStringLiteral("开奖数据文件 (*.txt *.csv);;所有文件 (*)");
@@ -112,12 +110,11 @@ void HistoryTransfer::importClipboard()
 // the plan, and appendDraws refuses the whole set should a period have been stored meanwhile.
 void HistoryTransfer::importDraws(const ParsedDraws &parsed)
 {
-    const std::string dbPath = m_main.tablePath();
-    const ImportPlan plan = planImport(parsed, readStoredDraws(dbPath));
-    ImportSummaryDialog summary(plan, &m_main);
+    const ImportPlan plan = planImport(parsed, readStoredDraws(m_tablePath));
+    ImportSummaryDialog summary(plan, m_grid.window());
     if (summary.exec() != QDialog::Accepted || plan.newDraws.empty())
         return;
-    appendDraws(dbPath, plan.newDraws);
+    appendDraws(m_tablePath, plan.newDraws);
     showWholeTable();
 }
 
@@ -126,16 +123,15 @@ void HistoryTransfer::importDraws(const ParsedDraws &parsed)
 // table is already at rest.
 void HistoryTransfer::bringTableToRest()
 {
-    if (m_main.Table1.state() != TableState::Browsing)
-        m_main.Table1.first();
+    if (m_table.state() != TableState::Browsing)
+        m_table.first();
 }
 
-// As at the first showing: every draw, from the first, the period fields and LastPeriodNo taken
-// from the first and last stored draws.
+// Every draw, from the first; whoever shows the table then does what a first showing does.
 void HistoryTransfer::showWholeTable()
 {
-    m_main.Table1.open(m_main.tablePath());
-    m_main.fillPeriodFields();
+    m_table.open(m_tablePath);
+    emit drawsStored();
 }
 
 void HistoryTransfer::exportDraws()
@@ -146,9 +142,9 @@ void HistoryTransfer::exportDraws()
                               "如果设置了期号范围，请换一个范围后再导出。"));
         return;
     }
-    const QString path =
-        askExportFileName(&m_main, QStringLiteral("导出开奖数据"), QStringLiteral("开奖数据.csv"),
-                          QStringLiteral("CSV 文件 (*.csv)"), m_lastFolder);
+    const QString path = askExportFileName(m_grid.window(), QStringLiteral("导出开奖数据"),
+                                           QStringLiteral("开奖数据.csv"),
+                                           QStringLiteral("CSV 文件 (*.csv)"), m_lastFolder);
     if (path.isEmpty())
         return;
     writeWholeFile(path, QByteArray::fromStdString(exportCsv(draws)));
@@ -161,7 +157,7 @@ void HistoryTransfer::exportDraws()
 // not stored.
 std::vector<DrawRecord> HistoryTransfer::visibleDraws() const
 {
-    const DrawTable &table = m_main.Table1;
+    const DrawTable &table = m_table;
     std::vector<DrawRecord> draws;
     if (!table.isOpen())
         return draws;
@@ -180,14 +176,5 @@ std::vector<DrawRecord> HistoryTransfer::visibleDraws() const
 
 void HistoryTransfer::inform(const QString &text) const
 {
-    showInformation(&m_main, text);
-}
-
-void HistoryTransfer::migrateOldTable(const std::string &dbPath)
-{
-    if (!needsParadoxMigration(dbPath))
-        return;
-    const ParadoxMigration migration = migrateParadoxTable(dbPath);
-    // The main window is not shown yet at start-up: the box belongs to the application.
-    showInformation(nullptr, QString::fromStdString(migrationMessage(migration)));
+    showInformation(m_grid.window(), text);
 }

@@ -12,6 +12,7 @@
 #include "historytransfer.h"
 #include "maximizeguard.h"
 #include "messagebox.h"
+#include "oldtableconversion.h"
 #include "periodtext.h"
 #include "pictures.h"
 #include "randomtickets.h"
@@ -93,11 +94,12 @@ const Clock &systemClock()
 
 } // namespace
 
-Tmain::Tmain(const QString &tableFolder, QWidget *parent)
+Tmain::Tmain(DrawTable &table, const QString &tableFolder, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      m_tableFolder(tableFolder), m_numberFormat(localeNumberFormat()), m_clock(&systemClock())
+      Table1(table), m_tableFolder(tableFolder), m_numberFormat(localeNumberFormat()),
+      m_clock(&systemClock())
 {
     setObjectName(QStringLiteral("main"));
     setWindowTitle(QStringLiteral("双色球-QQ:") + QString::fromUtf8(TESSALO_AUTHOR_QQ) +
@@ -121,19 +123,16 @@ Tmain::Tmain(const QString &tableFolder, QWidget *parent)
     // The grid is first in the tab order and has the focus when the window first shows.
     RxDBGrid1->setFocus();
     connectHandlers();
-    new HistoryTransfer(*this);
     new TicketTransfer(*CheckListBox1);
     new MaximizeGuard(this);
 
     runGuarded([this] { FormCreate(); });
-}
 
-Tmain::~Tmain()
-{
-    // The grid's model listens to Table1, a member that dies before the child widgets do.
-    delete RxDBGrid1;
-    RxDBGrid1 = nullptr;
-    DataSource1 = nullptr;
+    // Made after FormCreate, which names the table file. Imports come after the first showing:
+    // once draws are stored, its work is done again.
+    m_historyTransfer = new HistoryTransfer(Table1, *RxDBGrid1, tablePath());
+    connect(m_historyTransfer, &HistoryTransfer::drawsStored, this,
+            guarded([this] { fillPeriodFields(); }));
 }
 
 void Tmain::setAddDialog(Ttj *dialog)
@@ -280,7 +279,7 @@ void Tmain::FormCreate()
     const std::string file = tablePath();
     // When the old program's table cannot be converted it is still DATA.db: this step throws
     // and the table is not opened.
-    HistoryTransfer::migrateOldTable(file);
+    convertOldTable(file);
     if (!QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(file))))
         DrawTable::create(file);
     Table1.open(file);

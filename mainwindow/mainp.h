@@ -16,6 +16,7 @@ class Clock;
 class DrawGrid;
 class DrawGridModel;
 class FlatButton;
+class HistoryTransfer;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
@@ -34,16 +35,16 @@ extern BlueHitCounts BlueHits;
 extern std::string PickText;
 extern int32_t RedPickCount;
 
-// The main window ("main"). It owns the draw table Table1, opened by FormCreate from
-// tableFolder/DATA.db. Closing it shows the farewell box and then accepts the close; the window
-// is only hidden, and ending the program is up to whoever runs the event loop (the application
-// quits when this window closes, whether or not the add dialog is shown).
+// The main window ("main"). It works on the draw table Table1, which it is handed and which
+// outlives it, and opens it in FormCreate from tableFolder/DATA.db. Closing it shows the farewell
+// box and then accepts the close; the window is only hidden, and ending the program is up to
+// whoever runs the event loop (the application quits when this window closes, whether or not the
+// add dialog is shown).
 class Tmain : public QWidget
 {
     Q_OBJECT
 public:
-    explicit Tmain(const QString &tableFolder, QWidget *parent = nullptr);
-    ~Tmain() override;
+    Tmain(DrawTable &table, const QString &tableFolder, QWidget *parent = nullptr);
 
     // The add dialog the add button opens; not owned.
     void setAddDialog(Ttj *dialog);
@@ -55,16 +56,12 @@ public:
     // The clock random tickets are seeded from; nullptr restores the system clock.
     void setClock(const Clock *clock);
 
-    // The separators of the number texts, from the locale when the window was made.
-    const NumberFormat &numberFormat() const { return m_numberFormat; }
-
     // The window's height with title bar and frame. Until the window manager has framed the
     // window the frame is unknown; the wanted height is kept and applied once it is.
     int outerHeight() const;
     void setOuterHeight(int height);
 
-    // Declared before the controls: the grid's model listens to it.
-    DrawTable Table1;
+    DrawTable &Table1;
 
     ShadowLabel *RxLabel1 = nullptr;
     ShadowLabel *RxLabel2 = nullptr;
@@ -115,9 +112,6 @@ public:
     void RxDBGrid1DblClick();
 
 protected:
-    // Imports end as the first showing does: fields and LastPeriodNo from the stored draws.
-    friend class HistoryTransfer;
-
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
@@ -148,6 +142,7 @@ private:
     NumberFormat m_numberFormat;
     const Clock *m_clock;
     Ttj *m_tj = nullptr;
+    HistoryTransfer *m_historyTransfer = nullptr;
     std::optional<int> m_pendingOuterHeight;
     bool m_shown = false;
 };

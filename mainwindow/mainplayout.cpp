@@ -113,7 +113,7 @@ void Tmain::createGrid()
 {
     RxDBGrid1 = new DrawGrid(Table1, this);
     RxDBGrid1->setGeometry(16, 40, 329, 185);
-    DataSource1 = RxDBGrid1->model();
+    DataSource1 = RxDBGrid1->gridModel();
 }
 
 void Tmain::createCommandButtons()

@@ -1,4 +1,4 @@
-#include "application.h"
+#include "program.h"
 
 #include <QApplication>
 

@@ -18,7 +18,6 @@ public:
     void setShadowColor(const QColor &color);
 
     // When on, the label's size follows its text and font; its top-left corner stays.
-    bool autoSize() const { return m_autoSize; }
     void setAutoSize(bool on);
 
     // Hides QLabel::setText so that an auto-sized label follows its new text; call it through a

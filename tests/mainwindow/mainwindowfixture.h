@@ -27,12 +27,15 @@ protected:
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(m_dir->isValid());
         m_boxes = std::make_unique<BoxRecorder>();
-        m_main = std::make_unique<Tmain>(m_dir->path());
+        m_table = std::make_unique<DrawTable>();
+        m_main = std::make_unique<Tmain>(*m_table, m_dir->path());
     }
 
     void tearDownFixture()
     {
+        // The window works on the table: it goes first.
         m_main.reset();
+        m_table.reset();
         m_boxes.reset();
         m_dir.reset();
     }
@@ -53,8 +56,9 @@ protected:
     void reopenWith(const std::vector<DrawRecord> &stored)
     {
         m_main.reset();
+        m_table = std::make_unique<DrawTable>();
         appendDraws(dbPath(), stored);
-        m_main = std::make_unique<Tmain>(m_dir->path());
+        m_main = std::make_unique<Tmain>(*m_table, m_dir->path());
         showActive();
         m_main->RxDBGrid1->setFocus();
     }
@@ -103,5 +107,6 @@ protected:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<BoxRecorder> m_boxes;
+    std::unique_ptr<DrawTable> m_table;
     std::unique_ptr<Tmain> m_main;
 };

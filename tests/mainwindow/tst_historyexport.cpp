@@ -108,7 +108,8 @@ void TestHistoryExport::exportThenImport()
     // Read back into a program started in an empty folder.
     m_main.reset();
     QTemporaryDir otherFolder;
-    Tmain other(otherFolder.path());
+    DrawTable otherTable;
+    Tmain other(otherTable, otherFolder.path());
     other.show();
     QApplication::setActiveWindow(&other);
     QVERIFY(QTest::qWaitForWindowActive(&other));

@@ -55,7 +55,8 @@ void TestHistoryMigration::paradoxTableIsConvertedAndOpened()
     writeCompanion("DATA.PX", "primary index");
     const QByteArray oldTable = snapshot(m_dir->path()).value("DATA.db");
 
-    Tmain main(m_dir->path());
+    DrawTable table;
+    Tmain main(table, m_dir->path());
     QCOMPARE(m_boxes->requests.size(), std::size_t(1));
     const MessageBoxRequest &box = m_boxes->requests.front();
     QCOMPARE(box.icon, QMessageBox::Information);
@@ -97,7 +98,8 @@ void TestHistoryMigration::damagedTableIsLeftAlone()
     writeCompanion("DATA.PX", "primary index");
     const QMap<QString, QByteArray> before = snapshot(m_dir->path());
 
-    Tmain main(m_dir->path());
+    DrawTable drawTable;
+    Tmain main(drawTable, m_dir->path());
     QCOMPARE(m_boxes->requests.size(), std::size_t(1));
     QCOMPARE(m_boxes->errorBoxes().size(), std::size_t(1));
     const QString text = m_boxes->errorBoxes().front().text;

@@ -44,7 +44,8 @@ void TestMainCreate::missingFileIsCreatedAndOpenedEmpty()
     const QString folder = QFileInfo(fixture.filePath(subfolder)).absoluteFilePath();
     QVERIFY(QDir().mkpath(folder));
 
-    Tmain main(folder);
+    DrawTable table;
+    Tmain main(table, folder);
     QVERIFY(m_boxes->requests.empty());
     QVERIFY(QFileInfo::exists(folder + "/DATA.db"));
     QVERIFY(main.Table1.isOpen());
@@ -67,10 +68,11 @@ void TestMainCreate::existingFileIsOpenedUnchanged()
                         DrawRecord{"07001", {"01", "03", "11", "19", "25", "33", "16"}}});
     const QByteArray before = fixture.fileBytes();
     {
-        Tmain main(fixture.filePath(QString()));
+        DrawTable table;
+        Tmain main(table, fixture.filePath(QString()));
         QVERIFY(m_boxes->requests.empty());
         QVERIFY(main.Table1.isOpen());
-        const DrawGridModel *model = main.RxDBGrid1->model();
+        const DrawGridModel *model = main.RxDBGrid1->gridModel();
         QCOMPARE(model->rowCount(), 2);
         QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("07001"));
         QCOMPARE(model->index(1, 7).data().toString(), QStringLiteral("05"));
@@ -85,7 +87,8 @@ void TestMainCreate::unreadableFileIsReportedAndLeftAlone()
     const QByteArray notATable("This is not a draw table.\n");
     fixture.writeBytes(notATable);
 
-    Tmain main(fixture.filePath(QString()));
+    DrawTable table;
+    Tmain main(table, fixture.filePath(QString()));
     QCOMPARE(m_boxes->requests.size(), std::size_t(1));
     QCOMPARE(m_boxes->requests.front().caption, QStringLiteral("Tessalo"));
     QCOMPARE(m_boxes->requests.front().icon, QMessageBox::Critical);
@@ -103,7 +106,8 @@ void TestMainCreate::failedCreationSkipsTheOpening()
     TableFixture fixture;
     const QString missingFolder = fixture.filePath("no such folder");
 
-    Tmain main(missingFolder);
+    DrawTable table;
+    Tmain main(table, missingFolder);
     // One box: the creation's; the opening is not attempted after it.
     QCOMPARE(m_boxes->errorBoxes().size(), std::size_t(1));
     QVERIFY(!main.Table1.isOpen());

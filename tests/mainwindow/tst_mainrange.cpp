@@ -70,8 +70,9 @@ void TestMainRange::start(const std::vector<DrawRecord> &draws, const QByteArray
         m_files->writeBytes(fileBytes);
     m_boxes = std::make_unique<BoxRecorder>();
     // As the program starts: the main window, then the dialog hidden on its table and field.
-    m_main = std::make_unique<Tmain>(m_files->filePath(QString()));
-    m_tj = std::make_unique<Ttj>(m_main->Table1, *m_main->LabeledEdit2, LastPeriodNo);
+    m_table = std::make_unique<DrawTable>();
+    m_main = std::make_unique<Tmain>(*m_table, m_files->filePath(QString()));
+    m_tj = std::make_unique<Ttj>(*m_table, *m_main->LabeledEdit2, LastPeriodNo);
     m_tj->hide();
     m_main->setAddDialog(m_tj.get());
     showActive();

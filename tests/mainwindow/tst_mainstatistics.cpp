@@ -100,7 +100,8 @@ void TestMainStatistics::start(const std::vector<DrawRecord> &draws)
     m_files = std::make_unique<TableFixture>();
     m_files->createWith(draws);
     m_boxes = std::make_unique<BoxRecorder>();
-    m_main = std::make_unique<Tmain>(m_files->filePath(QString()));
+    m_table = std::make_unique<DrawTable>();
+    m_main = std::make_unique<Tmain>(*m_table, m_files->filePath(QString()));
     showActive();
 }
 

@@ -1,11 +1,11 @@
 // Draws typed into the add dialog are there after the program is closed and started again.
 
 #include "add.h"
-#include "application.h"
 #include "boxrecorder.h"
 #include "drawgrid.h"
 #include "drawgridmodel.h"
 #include "mainp.h"
+#include "program.h"
 #include "typing.h"
 
 #include <QApplication>
@@ -85,7 +85,7 @@ void TestRestart::typedDrawsAreThereAfterARestart()
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QVERIFY(boxes.errorBoxes().empty());
 
-    const DrawGridModel *model = main.RxDBGrid1->model();
+    const DrawGridModel *model = main.RxDBGrid1->gridModel();
     QCOMPARE(model->rowCount(), 10);
     for (int row = 0; row < 10; ++row) {
         QStringList shown;

@@ -1,5 +1,4 @@
 #include "add.h"
-#include "application.h"
 #include "boxrecorder.h"
 #include "drawgrid.h"
 #include "drawgridmodel.h"
@@ -8,6 +7,7 @@
 #include "flatbutton.h"
 #include "mainp.h"
 #include "modeltexts.h"
+#include "program.h"
 #include "storeerror.h"
 
 #include <QApplication>

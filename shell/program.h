@@ -1,5 +1,7 @@
 #pragma once
 
+#include "drawtable.h"
+
 #include <QString>
 
 #include <memory>
@@ -12,9 +14,9 @@ class Ttj;
 // replacement faces for the fonts the windows ask for.
 void prepareApplication(QApplication &app);
 
-// Both windows of the program, created in start-up order, working on DATA.db in tableFolder.
-// Closing the main window ends the running message loop, whether or not the dialog is shown.
-// Destroying the program destroys the dialog, then the main window (which closes the table).
+// The program: the draw table and both windows, created in start-up order, working on DATA.db
+// in tableFolder. Closing the main window ends the running message loop, whether or not the
+// dialog is shown. The table outlives both windows; it closes when the program is destroyed.
 class Program
 {
 public:
@@ -30,6 +32,7 @@ public:
     void show();
 
 private:
+    DrawTable m_table;
     std::unique_ptr<Tmain> m_main;
     std::unique_ptr<Ttj> m_tj;
 };

@@ -1,4 +1,4 @@
-#include "application.h"
+#include "program.h"
 
 #include "add.h"
 #include "apptitle.h"
@@ -39,15 +39,15 @@ void prepareApplication(QApplication &app)
 
 Program::Program(const QString &tableFolder)
 {
-    m_main = std::make_unique<Tmain>(tableFolder);
-    m_tj = std::make_unique<Ttj>(m_main->Table1, *m_main->LabeledEdit2, LastPeriodNo);
+    m_main = std::make_unique<Tmain>(m_table, tableFolder);
+    m_tj = std::make_unique<Ttj>(m_table, *m_main->LabeledEdit2, LastPeriodNo);
     m_tj->hide();
     m_main->setAddDialog(m_tj.get());
 }
 
 Program::~Program()
 {
-    // The dialog works on the main window's table and field: it goes first.
+    // The dialog writes into the main window's end-period field: it goes first.
     m_tj.reset();
     m_main.reset();
 }

@@ -12,7 +12,6 @@ class GbkWidthValidator : public QValidator
 public:
     GbkWidthValidator(int maxWidth, QObject *parent);
 
-    int maxWidth() const { return m_maxWidth; }
     State validate(QString &input, int &pos) const override;
 
 private:
