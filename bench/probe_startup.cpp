@@ -1,10 +1,10 @@
 // Starts Tessalo on the DATA.db in the folder given as the first argument and ends the process
 // right after the main window's first paint: the timed part of bench_startup. Exit code 3 tells
 // that a message box came up (the failure is printed), which would spoil the figure.
-#include "application.h"
 #include "firstpaintexit.h"
 #include "mainp.h"
 #include "messagebox.h"
+#include "program.h"
 
 #include <QApplication>
 
