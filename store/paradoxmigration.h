@@ -28,11 +28,16 @@ struct MigrationOptions
     std::function<void(const std::string &path)> beforeRename;
 };
 
-// True when a file is at dbPath, is not an SQLite database and begins like a Paradox table.
+// True when the old table is there: the file at dbPath is not an SQLite database and begins like
+// a Paradox table, or, when nothing is at dbPath, a file whose name differs from it only in case
+// (DATA.DB, as copied from Windows) does.
 bool needsParadoxMigration(const std::string &dbPath);
 
-// Throws StoreError with a message for the user (in Chinese, saying what to do) when the table
-// cannot be converted; the old files are then exactly as they were.
+// Converts the old table found as needsParadoxMigration() finds it into an SQLite table at
+// dbPath. Only the table's own companion files are renamed (.PX, .MB, .Xnn, .Ynn, .VAL, ...),
+// never another file that shares its name. A DATA.db.new left by a run that was cut off is
+// removed first. Throws StoreError with a message for the user (in Chinese, saying what to do)
+// when the table cannot be converted; the old files are then exactly as they were.
 ParadoxMigration migrateParadoxTable(const std::string &dbPath,
                                      const MigrationOptions &options = {});
 
