@@ -98,6 +98,10 @@ void NewTableFile::sync()
 
 bool NewTableFile::placeNoReplace()
 {
+    // A journal named after a file that is not there belongs to no table (SQLite deletes such a
+    // journal beside an empty file); left in place it would be played back into the new one.
+    if (!pathExists(m_finalPath))
+        ::unlink((m_finalPath + "-journal").c_str());
     m_placed = renameNoReplace(m_path, m_finalPath);
     return m_placed;
 }

@@ -22,7 +22,8 @@ public:
 
     // Flushes the file's bytes to disk; done before it is put in place.
     void sync();
-    // Renames it to the final path, which must be free; false (with errno) when it is not.
+    // Renames it to the final path, which must be free, removing a journal left there without
+    // its table; false (with errno) when the path is taken.
     bool placeNoReplace();
     // Swaps it with the file at the final path in one step; false (with errno) when the file
     // system cannot. The file that was there is then at path().

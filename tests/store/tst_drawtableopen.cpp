@@ -26,6 +26,7 @@ private slots:
     void createInAMissingFolderFails();
     void createRemovesALeftoverOfAnEarlierRun();
     void createLeavesANewFileAnotherProcessIsBuilding();
+    void createDropsAJournalLeftWithoutItsTable();
     void createIfMissingReplacesAFileThatHoldsNothing_data();
     void createIfMissingReplacesAFileThatHoldsNothing();
     void createIfMissingLeavesAnyOtherFileAlone_data();
@@ -165,6 +166,31 @@ void TestDrawTableOpen::createLeavesANewFileAnotherProcessIsBuilding()
              qPrintable(message));
     QCOMPARE(readBytes(building), QByteArray("being built"));
     QCOMPARE(folderEntries(fixture), QStringList{"DATA.db.new"});
+}
+
+// SQLite plays a journal back into the file it is named after; one left behind by a table that
+// is gone must not be played into the new one.
+void TestDrawTableOpen::createDropsAJournalLeftWithoutItsTable()
+{
+    TableFixture fixture;
+    const std::string other = fixture.filePath("other.db").toStdString();
+    runSql(other, "CREATE TABLE T (A TEXT); INSERT INTO T VALUES ('x');");
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open_v2(other.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db,
+                          "BEGIN; DELETE FROM T; CREATE TABLE U (B); PRAGMA cache_size = 1;"
+                          "INSERT INTO U VALUES (zeroblob(100000));",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    const QByteArray journal = readBytes(QString::fromStdString(other + "-journal"));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    QVERIFY(!journal.isEmpty());
+    writeBytes(fixture.filePath("DATA.db-journal"), journal);
+
+    DrawTable::create(fixture.path());
+    QVERIFY(opensEmpty(fixture.path()));
+    QVERIFY(!exists(fixture.path() + "-journal"));
 }
 
 void TestDrawTableOpen::createIfMissingReplacesAFileThatHoldsNothing_data()
