@@ -71,10 +71,20 @@ export DISPLAY=:$display
 
 Xvfb "$DISPLAY" -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 50); do
-    xdpyinfo >/dev/null 2>&1 && break
+# Up to 10 seconds for the X server to answer.
+xserver_up=
+for _ in $(seq 100); do
+    if xdpyinfo >/dev/null 2>&1; then
+        xserver_up=1
+        break
+    fi
     sleep 0.1
 done
+if [[ -z $xserver_up ]]; then
+    echo "screenshot.sh: the X server Xvfb did not start on $DISPLAY within 10s" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+fi
 
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
