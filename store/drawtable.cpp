@@ -5,6 +5,7 @@
 #include "integerrule.h"
 #include "storeerror.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -40,6 +41,7 @@ DrawTable::DrawTable() : d(std::make_unique<Impl>())
 DrawTable::~DrawTable()
 {
     d->listener = nullptr;
+    d->watchers.clear();
     close();
 }
 
@@ -75,7 +77,8 @@ void DrawTable::open(const std::string &path)
     d->current = count > 0 ? 0 : -1;
     d->eofFlag = count == 0;
     d->inserted(0, count - 1);
-    d->notifyCurrent(true);
+    d->sendCurrent();
+    d->tellWatchers();
 }
 
 void DrawTable::close()
@@ -93,7 +96,8 @@ void DrawTable::close()
     d->current = -1;
     d->eofFlag = true;
     d->removed(0, count - 1);
-    d->notifyCurrent(true);
+    d->sendCurrent();
+    d->tellWatchers();
 }
 
 bool DrawTable::isOpen() const
@@ -197,7 +201,7 @@ void DrawTable::insert()
     d->pendingRow = row;
     d->state = TableState::Inserting;
     d->inserted(row, row);
-    d->notifyCurrent(true);
+    d->sendCurrent();
 }
 
 void DrawTable::post()
@@ -240,7 +244,8 @@ void DrawTable::deleteCurrent()
         d->removed(row, row);
     d->current = d->nearestVisible(index);
     d->eofFlag = d->current < 0;
-    d->notifyCurrent(true);
+    d->sendCurrent();
+    d->tellWatchers();
 }
 
 int DrawTable::recordCount() const
@@ -276,7 +281,8 @@ void DrawTable::applyRange()
     d->changeRange(true, d->editLower, d->editUpper);
     d->current = d->visibleCount() > 0 ? d->visibleBegin : -1;
     d->eofFlag = d->visibleCount() == 0;
-    d->notifyCurrent(true);
+    d->sendCurrent();
+    d->tellWatchers();
 }
 
 void DrawTable::cancelRange()
@@ -289,7 +295,8 @@ void DrawTable::cancelRange()
     if (d->current < 0)
         d->current = d->visibleCount() > 0 ? d->visibleBegin : -1;
     d->eofFlag = d->visibleCount() == 0;
-    d->notifyCurrent(true);
+    d->sendCurrent();
+    d->tellWatchers();
 }
 
 bool DrawTable::hasRange() const
@@ -307,12 +314,38 @@ void DrawTable::resumeRefresh()
     if (d->suspendCount == 0)
         return;
     if (--d->suspendCount == 0)
-        d->notifyCurrent(true);
+        d->sendCurrent();
 }
 
 bool DrawTable::refreshSuspended() const
 {
     return d->suspendCount > 0;
+}
+
+int DrawTable::storedCount() const
+{
+    return d->draws.size();
+}
+
+std::string_view DrawTable::storedText(int index, int field) const
+{
+    return d->draws.text(index, field);
+}
+
+std::pair<int, int> DrawTable::visibleSpan() const
+{
+    return {d->visibleBegin, d->visibleEnd};
+}
+
+void DrawTable::addWatcher(DrawTableWatcher *watcher)
+{
+    d->watchers.push_back(watcher);
+}
+
+void DrawTable::removeWatcher(DrawTableWatcher *watcher)
+{
+    auto &all = d->watchers;
+    all.erase(std::remove(all.begin(), all.end(), watcher), all.end());
 }
 
 void DrawTable::setListener(DrawTableListener *listener)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Told by the table whenever the rows it presents to the grid change. The table's grid rows are
 // the records of the visible set in key order, plus, while inserting, the new record's row at the
@@ -22,6 +23,16 @@ public:
     // The current row moved (-1: none). Not sent while the refresh is suspended; one call follows
     // when the suspension ends.
     virtual void currentRowChanged(int row) = 0;
+};
+
+// Told after the stored draws or the visible set changed: a draw stored or deleted, the table
+// opened or closed, a range applied or cancelled. Windows that analyse the draws read them again
+// from the table's memory then.
+class DrawTableWatcher
+{
+public:
+    virtual ~DrawTableWatcher() = default;
+    virtual void drawsChanged() = 0;
 };
 
 enum class TableState { Closed, Browsing, Inserting, EditingBound };
@@ -79,6 +90,18 @@ public:
     void suspendRefresh();
     void resumeRefresh();
     bool refreshSuspended() const;
+
+    // Every stored draw in key order, read from memory, whatever range is in force: the number of
+    // them, and the text of field 0..7 (BH, H1..H7) of the one at index. The view is valid until
+    // the table next changes.
+    int storedCount() const;
+    std::string_view storedText(int index, int field) const;
+    // The visible set as the indexes [first, second) of its draws among the stored ones.
+    std::pair<int, int> visibleSpan() const;
+
+    // Watchers are not owned; one that goes away removes itself first.
+    void addWatcher(DrawTableWatcher *watcher);
+    void removeWatcher(DrawTableWatcher *watcher);
 
     // Grid access.
     void setListener(DrawTableListener *listener);

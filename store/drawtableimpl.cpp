@@ -53,7 +53,8 @@ void DrawTable::Impl::postPending()
         inserted(row, row);
     current = position;
     eofFlag = false;
-    notifyCurrent(true);
+    sendCurrent();
+    tellWatchers();
 }
 
 std::pair<int, int> DrawTable::Impl::visibleSet() const
@@ -69,15 +70,26 @@ void DrawTable::Impl::recomputeVisible()
     std::tie(visibleBegin, visibleEnd) = visibleSet();
 }
 
-void DrawTable::Impl::notifyCurrent(bool force)
+void DrawTable::Impl::notifyCurrent()
+{
+    if (currentGridRow() != lastSentRow)
+        sendCurrent();
+}
+
+void DrawTable::Impl::sendCurrent()
 {
     if (!listener || suspendCount > 0)
         return;
-    const int row = currentGridRow();
-    if (!force && row == lastSentRow)
-        return;
-    lastSentRow = row;
-    listener->currentRowChanged(row);
+    lastSentRow = currentGridRow();
+    listener->currentRowChanged(lastSentRow);
+}
+
+void DrawTable::Impl::tellWatchers() const
+{
+    // A copy: a watcher may remove itself while it is told.
+    const std::vector<DrawTableWatcher *> told = watchers;
+    for (DrawTableWatcher *watcher : told)
+        watcher->drawsChanged();
 }
 
 void DrawTable::Impl::changeRange(bool inForce, const std::string &lower, const std::string &upper)
@@ -104,7 +116,7 @@ void DrawTable::Impl::dropPending()
     const int row = pendingRow;
     clearPending();
     removed(row, row);
-    notifyCurrent(true);
+    sendCurrent();
 }
 
 void DrawTable::Impl::rest()

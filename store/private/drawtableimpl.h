@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 #include <utility>
+#include <vector>
 
 // The state behind DrawTable. Private to the store.
 struct DrawTable::Impl
@@ -16,6 +17,7 @@ struct DrawTable::Impl
     DrawFile file;
     DrawList draws;
     DrawTableListener *listener = nullptr;
+    std::vector<DrawTableWatcher *> watchers;
     TableState state = TableState::Closed;
 
     // Index into draws, or -1 for none. Normally inside the visible set; after a post whose draw
@@ -107,7 +109,12 @@ struct DrawTable::Impl
 
     // force: rows were inserted or removed, so the grid's idea of the current row may be stale
     // even when the number is the same.
-    void notifyCurrent(bool force = false);
+    // Tells the grid the current row when it moved since it was last told.
+    void notifyCurrent();
+    // Tells the grid the current row whether or not it moved (the rows may have changed under
+    // it).
+    void sendCurrent();
+    void tellWatchers() const;
 
     // Replaces the grid's rows by those of the visible set that follows from the range settings,
     // as remove-all then insert-all. The table must be at rest.

@@ -1,0 +1,115 @@
+#include "drawtable.h"
+#include "storeerror.h"
+#include "tablefixture.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+struct CountingWatcher : DrawTableWatcher
+{
+    int told = 0;
+    void drawsChanged() override { ++told; }
+};
+
+void postDraw(DrawTable &table, const std::string &bh)
+{
+    table.insert();
+    table.setFieldText("BH", bh);
+    for (int ball = 1; ball <= 7; ++ball)
+        table.setFieldText("H" + std::to_string(ball), std::to_string(ball));
+    table.post();
+}
+
+QStringList storedPeriods(const DrawTable &table)
+{
+    QStringList periods;
+    for (int i = 0; i < table.storedCount(); ++i)
+        periods << QString::fromUtf8(table.storedText(i, FieldBH).data(),
+                                     qsizetype(table.storedText(i, FieldBH).size()));
+    return periods;
+}
+
+} // namespace
+
+// Analysis windows read every stored draw from memory and are told when the draws or the
+// visible set change.
+class TestDrawTableWatchers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void storedDrawsIgnoreTheRange();
+    void watchersAreToldOfEveryChange();
+    void refusedPostAndMovesTellNothing();
+
+private:
+    std::unique_ptr<TableFixture> m_fixture;
+    std::unique_ptr<DrawTable> m_table;
+    CountingWatcher m_watcher;
+};
+
+void TestDrawTableWatchers::init()
+{
+    m_fixture = std::make_unique<TableFixture>();
+    m_fixture->createWith(drawsOfYear("07", 5));
+    m_table = std::make_unique<DrawTable>();
+    m_table->open(m_fixture->path());
+    m_watcher.told = 0;
+    m_table->addWatcher(&m_watcher);
+}
+
+void TestDrawTableWatchers::cleanup()
+{
+    m_table.reset();
+    m_fixture.reset();
+}
+
+void TestDrawTableWatchers::storedDrawsIgnoreTheRange()
+{
+    applyRange(*m_table, "07002", "07003");
+    QCOMPARE(m_table->recordCount(), 2);
+    QCOMPARE(m_table->visibleSpan(), std::make_pair(1, 3));
+    QCOMPARE(storedPeriods(*m_table), QStringList({"07001", "07002", "07003", "07004", "07005"}));
+    // A draw posted outside the range is stored, though not visible.
+    postDraw(*m_table, "07009");
+    QCOMPARE(m_table->storedCount(), 6);
+    QCOMPARE(m_table->visibleSpan(), std::make_pair(1, 3));
+}
+
+void TestDrawTableWatchers::watchersAreToldOfEveryChange()
+{
+    postDraw(*m_table, "07006");
+    QCOMPARE(m_watcher.told, 1);
+    m_table->deleteCurrent();
+    QCOMPARE(m_watcher.told, 2);
+    applyRange(*m_table, "07002", "07003");
+    QCOMPARE(m_watcher.told, 3);
+    // The same bounds again change nothing.
+    applyRange(*m_table, "07002", "07003");
+    QCOMPARE(m_watcher.told, 3);
+    m_table->cancelRange();
+    QCOMPARE(m_watcher.told, 4);
+    m_table->open(m_fixture->path());
+    QCOMPARE(m_watcher.told, 6); // closed, then opened
+    m_table->removeWatcher(&m_watcher);
+    postDraw(*m_table, "07007");
+    QCOMPARE(m_watcher.told, 6);
+}
+
+void TestDrawTableWatchers::refusedPostAndMovesTellNothing()
+{
+    m_table->next();
+    m_table->last();
+    m_table->first();
+    QVERIFY_THROWS_EXCEPTION(StoreError, postDraw(*m_table, "07001"));
+    m_table->cancel();
+    QCOMPARE(m_watcher.told, 0);
+}
+
+QTEST_APPLESS_MAIN(TestDrawTableWatchers)
+#include "tst_drawtablewatchers.moc"
