@@ -1,0 +1,235 @@
+#include "drawsfixture.h"
+#include "trendfixture.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <bitset>
+
+namespace {
+
+// Draws 2 and 3 hold red 1 in a row; red 20 never appears; draw 4 is invalid (a red twice); red 7
+// and blue 3 are in the last draw only.
+QStringList smallHistory()
+{
+    return {
+        "01 02 03 04 05 06 01", // 0
+        "07 08 09 10 11 12 02", // 1
+        "01 13 14 15 16 17 01", // 2
+        "01 02 03 04 05 33 16", // 3
+        "01 01 03 04 05 06 01", // 4: invalid
+        "02 03 04 05 06 07 03", // 5
+    };
+}
+
+// The omission by its definition: consecutive draws up to and including index without the ball.
+int plainOmission(const TrendHistory &history, int index, int ball)
+{
+    int omission = 0;
+    for (int d = index; d >= 0; --d) {
+        const TrendDraw draw = history.draw(d);
+        const bool drawn =
+            draw.isValid() &&
+            (ball < RedBallCount ? draw.hasRed(ball + 1) : blueBallIndex(draw.blue) == ball);
+        if (drawn)
+            break;
+        ++omission;
+    }
+    return omission;
+}
+
+BallSummary plainSummary(const TrendHistory &history, int first, int last, int ball)
+{
+    BallSummary summary;
+    summary.rows = last - first;
+    int run = 0;
+    for (int d = first; d < last; ++d) {
+        const int omission = plainOmission(history, d, ball);
+        if (omission == 0) {
+            ++summary.appearances;
+            summary.longestRun = std::max(summary.longestRun, ++run);
+        } else {
+            run = 0;
+            summary.maxOmission = std::max(summary.maxOmission, omission);
+        }
+        summary.currentOmission = omission;
+    }
+    return summary;
+}
+
+QString describe(const BallSummary &s)
+{
+    return QString("%1 %2 %3 %4 %5")
+        .arg(s.appearances)
+        .arg(s.currentOmission)
+        .arg(s.maxOmission)
+        .arg(QString::fromStdString(s.averageOmissionText()))
+        .arg(s.longestRun);
+}
+
+TrendHistory randomHistory(QRandomGenerator &random, int count)
+{
+    TrendHistory history;
+    for (int d = 0; d < count; ++d) {
+        TrendDraw draw;
+        // About one draw in ten is invalid; the balls are few so that runs and long gaps occur.
+        if (random.bounded(10) != 0) {
+            while (std::bitset<64>(draw.reds).count() < RedsPerDraw)
+                draw.reds |= uint64_t(1) << random.bounded(random.bounded(2) ? 8 : RedBallCount);
+            draw.blue = 1 + int(random.bounded(random.bounded(2) ? 3 : BlueBallCount));
+        }
+        history.append(draw);
+    }
+    return history;
+}
+
+} // namespace
+
+class TestTrendHistory : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void omission_data();
+    void omission();
+    void summary_data();
+    void summary();
+    void matchesPlainRecomputationOnRandomHistories();
+    void loadsEveryStoredDrawWhateverTheRange();
+    void keepsAtMostEightBytesPerDraw();
+};
+
+void TestTrendHistory::omission_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("ball");
+    QTest::addColumn<int>("omission");
+
+    QTest::newRow("drawn") << 2 << "R1" << 0;
+    QTest::newRow("the draw after one with it shows 1") << 1 << "R1" << 1;
+    QTest::newRow("an invalid draw counts as one without it") << 4 << "R1" << 1;
+    QTest::newRow("and so does the one after") << 5 << "R1" << 2;
+    QTest::newRow("never appeared: draws so far, first") << 0 << "R20" << 1;
+    QTest::newRow("never appeared: draws so far, last") << 5 << "R20" << 6;
+    QTest::newRow("ball 33 before it appears") << 2 << "R33" << 3;
+    QTest::newRow("ball 33 drawn") << 3 << "R33" << 0;
+    QTest::newRow("in the last row only") << 5 << "R7" << 0;
+    QTest::newRow("before the last row") << 4 << "R7" << 3;
+    QTest::newRow("blue 16 before it appears") << 2 << "B16" << 3;
+    QTest::newRow("blue 16 drawn") << 3 << "B16" << 0;
+    QTest::newRow("blue 1 through the invalid draw") << 4 << "B1" << 2;
+    QTest::newRow("a red number is not the blue") << 1 << "B7" << 2;
+}
+
+void TestTrendHistory::omission()
+{
+    QFETCH(int, index);
+    QFETCH(QString, ball);
+    QFETCH(int, omission);
+    const TrendHistory history = trendHistory(smallHistory());
+    QVERIFY(!history.draw(4).isValid());
+    // A window of one row, and the same row seen from a screen starting at the first draw.
+    QCOMPARE(history.omissionRows(index, 1).at(0)[trendBall(ball)], omission);
+    QCOMPARE(history.omissionRows(0, 6).at(index)[trendBall(ball)], omission);
+}
+
+void TestTrendHistory::summary_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("last");
+    QTest::addColumn<QString>("ball");
+    // 出现次数, 当前遗漏, 最大遗漏, 平均遗漏, 最大连出
+    QTest::addColumn<QString>("figures");
+
+    QTest::newRow("mid-history window, a run of two") << 2 << 6 << "R1"
+                                                      << "2 2 2 0.7 2";
+    QTest::newRow("never appears: omissions from the first draw") << 2 << 6 << "R20"
+                                                                  << "0 6 6 4.0 0";
+    QTest::newRow("in the last row") << 2 << 6 << "R7"
+                                     << "1 0 3 1.5 1";
+    QTest::newRow("a blue through the invalid row") << 2 << 6 << "B1"
+                                                    << "1 3 3 1.5 1";
+    QTest::newRow("all rows, a half rounds up") << 0 << 6 << "R2"
+                                                << "3 0 2 0.8 1";
+    QTest::newRow("a third") << 3 << 6 << "R3"
+                             << "2 0 1 0.3 1";
+    QTest::newRow("the invalid row alone") << 4 << 5 << "R1"
+                                           << "0 1 1 1.0 0";
+    QTest::newRow("no rows") << 3 << 3 << "R1"
+                             << "0 0 0 0.0 0";
+}
+
+void TestTrendHistory::summary()
+{
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(QString, ball);
+    QFETCH(QString, figures);
+    const TrendHistory history = trendHistory(smallHistory());
+    const BallSummary summary = history.summarize(first, last)[trendBall(ball)];
+    QCOMPARE(describe(summary), figures);
+    QCOMPARE(summary.rows, last - first);
+}
+
+void TestTrendHistory::matchesPlainRecomputationOnRandomHistories()
+{
+    QRandomGenerator random(20240613);
+    for (int round = 0; round < 12; ++round) {
+        // Past a few checkpoints, and sometimes ending just at one.
+        const int count = round == 0 ? TrendHistory::CheckpointSpacing * 2
+                                     : 1 + int(random.bounded(TrendHistory::CheckpointSpacing * 3));
+        const TrendHistory history = randomHistory(random, count);
+        for (int window = 0; window < 6; ++window) {
+            const int first = int(random.bounded(count));
+            const int last = first + int(random.bounded(count - first + 1));
+            const auto rows = history.omissionRows(first, last - first);
+            QCOMPARE(int(rows.size()), last - first);
+            const auto summaries = history.summarize(first, last);
+            for (int ball = 0; ball < BallButtonCount; ++ball) {
+                for (int d = first; d < last; ++d)
+                    QCOMPARE(rows[d - first][ball], plainOmission(history, d, ball));
+                QCOMPARE(describe(summaries[ball]),
+                         describe(plainSummary(history, first, last, ball)));
+            }
+        }
+    }
+}
+
+void TestTrendHistory::loadsEveryStoredDrawWhateverTheRange()
+{
+    DrawsFixture fixture({"07001|01|02|03|04|05|06|07", "07002|1|33|$A| 7|12|13|16",
+                          "07003|01|02|03|04|05|06|17", "07004|01|02|03|04|05|05|01",
+                          "07005|00|02|03|04|05|06|01", "07006|01|02|03|04|05|7 |01",
+                          "07007|02|04|06|08|10|12|01"});
+    fixture.table.first();
+    fixture.table.next();
+    fixture.table.setRangeStart();
+    fixture.table.next();
+    fixture.table.setRangeEnd();
+    fixture.table.applyRange();
+    TrendHistory history;
+    history.load(fixture.table);
+    QCOMPARE(history.size(), 7);
+    const QList<bool> valid = {true, true, false, false, false, false, true};
+    for (int d = 0; d < 7; ++d)
+        QCOMPARE(history.draw(d).isValid(), valid[d]);
+    // " 7" and "$A" read by the integer rule, as the ball statistics read them.
+    QCOMPARE(history.draw(1).reds, trendDraw("01 33 10 07 12 13 16").reds);
+    QCOMPARE(history.draw(1).blue, 16);
+    QCOMPARE(history.draw(2).reds, uint64_t(0));
+    QCOMPARE(history.omissionRows(6, 1).at(0)[trendBall("B7")], 6);
+}
+
+void TestTrendHistory::keepsAtMostEightBytesPerDraw()
+{
+    const int count = 100000;
+    TrendHistory history;
+    history.reserve(count);
+    for (int d = 0; d < count; ++d)
+        history.append(trendDraw("01 02 03 04 05 33 16"));
+    QVERIFY2(history.memoryBytes() <= std::size_t(count) * 8,
+             qPrintable(QString::number(double(history.memoryBytes()) / count)));
+}
+
+QTEST_GUILESS_MAIN(TestTrendHistory)
+#include "tst_trendhistory.moc"
