@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ticket.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+class DrawTable;
+
+// A stored draw as the prize counting reads it: 16 bytes instead of eight texts, converted once
+// per back-test so that the counting loop is a popcount and two table lookups per ticket.
+struct CompactDraw
+{
+    RedMask reds;  // exactly six bits set
+    uint16_t blue; // a BlueMask with exactly one bit set
+    uint16_t era;  // prizeEra() of its period
+    int32_t index; // among the table's stored draws, for its period text
+};
+static_assert(sizeof(CompactDraw) == 16, "the back-test streams millions of these");
+
+// A ball text as the statistics read it: one or two digits, else the integer rule.
+bool readBall(std::string_view text, int &ball);
+
+// The stored draw at index, when its seven ball texts are six different reds and one blue.
+// A period that is no number counts as one before every dated rule.
+std::optional<CompactDraw> compactDraw(const DrawTable &table, int index);
+
+struct CompactDraws
+{
+    std::vector<CompactDraw> draws;
+    int invalidCount = 0; // stored draws left out: their texts are not seven valid balls
+};
+
+// The stored draws [first, last) that are valid, in key order.
+CompactDraws readCompactDraws(const DrawTable &table, int first, int last);
