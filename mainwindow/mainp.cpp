@@ -20,6 +20,7 @@
 #include "shadowlabel.h"
 #include "ticketcomposer.h"
 #include "tickettransfer.h"
+#include "trendchartopener.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -133,6 +134,7 @@ Tmain::Tmain(DrawTable &table, const QString &tableFolder, QWidget *parent)
     m_historyTransfer = new HistoryTransfer(Table1, *RxDBGrid1, tablePath());
     connect(m_historyTransfer, &HistoryTransfer::drawsStored, this,
             guarded([this] { fillPeriodFields(); }));
+    new TrendChartOpener(Table1, *RxDBGrid1, RedLimit, BlueLimit, this);
 }
 
 void Tmain::setAddDialog(Ttj *dialog)

@@ -11,6 +11,7 @@ packages=(
     libsqlite3-dev sqlite3 libbenchmark-dev pxlib-dev clang-format
     fonts-arphic-uming fonts-wqy-zenhei fonts-liberation2 fonts-lato
     xvfb xauth openbox imagemagick x11-utils xdotool
+    qt6-charts-dev libqt6opengl6-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,332 @@
+#include "../mainwindow/mainwindowfixture.h"
+#include "filedialogs.h"
+#include "frequencypage.h"
+#include "rowchoice.h"
+#include "trendchartwindow.h"
+#include "trendexport.h"
+#include "trendview.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QHelpEvent>
+#include <QImage>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QtTest>
+
+namespace {
+
+constexpr int DrawCount = 40;
+constexpr int InvalidDraw = 5;
+
+QString period(int index)
+{
+    return QString("07%1").arg(index + 1, 3, 10, QChar('0'));
+}
+
+// Draw i holds the reds (7i + 5k) mod 33 + 1, k = 0..5, and the blue i mod 16 + 1: draw 0 has
+// 1 6 11 16 21 26, draw 1 has 8 13 18 23 28 33, draw 2 has 15 20 25 30 2 7. One draw is invalid.
+std::vector<DrawRecord> history()
+{
+    std::vector<DrawRecord> draws;
+    for (int i = 0; i < DrawCount; ++i) {
+        DrawRecord draw;
+        draw.bh = period(i).toStdString();
+        for (int k = 0; k < RedsPerDraw; ++k)
+            draw.h[k] = QString::number((7 * i + 5 * k) % 33 + 1).toStdString();
+        draw.h[6] = QString::number(i % 16 + 1).toStdString();
+        if (i == InvalidDraw)
+            draw.h[0] = "34";
+        draws.push_back(draw);
+    }
+    return draws;
+}
+
+// The middle of a cell of the view: column as the sheet counts them, row among all rows.
+QPoint cellCentre(const TrendView &view, const TrendSheet &sheet, int column, int row)
+{
+    const int x = sheet.periodWidth() + column * sheet.rowHeight() + sheet.rowHeight() / 2 -
+                  view.horizontalScrollBar()->value();
+    const int y = sheet.headerHeight() + (row - view.firstVisibleRow()) * sheet.rowHeight() +
+                  sheet.rowHeight() / 2;
+    return {x, y};
+}
+
+} // namespace
+
+class TestTrendChartWindow : public QObject, private MainWindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void opensFromTheGridShortcutAndMenu();
+    void rowChoices_data();
+    void rowChoices();
+    void followsAnAddedDrawAndARange();
+    void hoverTellsBallPeriodAndOmission();
+    void omissionNumbersCanBeHidden();
+    void frequencyBarsReachTheLimitAsTheMainWindowsCells();
+    void exportsTheTableAsCsv();
+    void exportsTheChartAsPng();
+
+private:
+    TrendChartWindow *openChart();
+    void choose(RowChoice choice);
+
+    TrendChartWindow *m_chart = nullptr;
+};
+
+void TestTrendChartWindow::init()
+{
+    QVERIFY(setUpFixture());
+    QVERIFY(reopenWith(history()));
+    m_chart = openChart();
+    QVERIFY(m_chart);
+}
+
+void TestTrendChartWindow::cleanup()
+{
+    setFileDialogHook(nullptr);
+    m_chart = nullptr;
+    tearDownFixture();
+}
+
+TrendChartWindow *TestTrendChartWindow::openChart()
+{
+    auto *grid = control<DrawGrid>("RxDBGrid1");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_T, Qt::ControlModifier);
+    auto *chart = m_main->findChild<TrendChartWindow *>("trendChart");
+    if (!chart || !QTest::qWaitForWindowExposed(chart))
+        return nullptr;
+    return chart;
+}
+
+void TestTrendChartWindow::choose(RowChoice choice)
+{
+    m_chart->findChild<QComboBox *>("rowChoice")->setCurrentIndex(int(choice));
+}
+
+void TestTrendChartWindow::opensFromTheGridShortcutAndMenu()
+{
+    QCOMPARE(m_chart->windowTitle(), QString("走势图"));
+    QVERIFY(m_chart->isWindow());
+    auto *grid = control<DrawGrid>("RxDBGrid1");
+    auto *action = grid->findChild<QAction *>("trendChartAction");
+    QVERIFY(action);
+    QVERIFY(grid->actions().contains(action));
+    QCOMPARE(grid->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QCOMPARE(action->text(), QString("走势图…"));
+    QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+    QVERIFY(action->isShortcutVisibleInContextMenu());
+    for (QAction *other : grid->actions()) {
+        if (other != action)
+            QVERIFY2(other->shortcut() != action->shortcut(), qPrintable(other->text()));
+    }
+    // Closed and opened again from the menu: the same window, shown again.
+    m_chart->close();
+    QVERIFY(!m_chart->isVisible());
+    action->trigger();
+    QVERIFY(m_chart->isVisible());
+    QCOMPARE(m_main->findChildren<TrendChartWindow *>().size(), 1);
+}
+
+void TestTrendChartWindow::rowChoices_data()
+{
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("firstPeriod");
+
+    QTest::newRow("range, none in force") << int(RowChoice::Range) << DrawCount << period(0);
+    QTest::newRow("last 30") << int(RowChoice::Last30) << 30 << period(DrawCount - 30);
+    QTest::newRow("last 50 of 40") << int(RowChoice::Last50) << DrawCount << period(0);
+    QTest::newRow("last 100 of 40") << int(RowChoice::Last100) << DrawCount << period(0);
+    QTest::newRow("all") << int(RowChoice::All) << DrawCount << period(0);
+}
+
+void TestTrendChartWindow::rowChoices()
+{
+    QFETCH(int, choice);
+    QFETCH(int, rows);
+    QFETCH(QString, firstPeriod);
+    choose(RowChoice(choice));
+    const TrendSheet &sheet = m_chart->sheet();
+    QCOMPARE(sheet.rowCount(), rows);
+    QCOMPARE(sheet.periodText(0), firstPeriod);
+    QCOMPARE(sheet.periodText(rows - 1), period(DrawCount - 1));
+    // Opened at the latest draw.
+    const auto *view = m_chart->findChild<TrendView *>("trendView");
+    QVERIFY(view->showsLastRow());
+}
+
+void TestTrendChartWindow::followsAnAddedDrawAndARange()
+{
+    choose(RowChoice::All);
+    m_table->insert();
+    const QStringList texts = {"07041", "01", "02", "03", "04", "05", "06", "16"};
+    for (int field = 0; field < FieldCount; ++field)
+        m_table->setFieldText(FieldNames[field], texts[field].toStdString());
+    m_table->post();
+    const TrendSheet &sheet = m_chart->sheet();
+    QCOMPARE(sheet.rowCount(), DrawCount + 1);
+    QCOMPARE(sheet.periodText(DrawCount), QString("07041"));
+    // Blue 16 was last drawn in draw 31.
+    QCOMPARE(sheet.footerText(int(FooterRow::CurrentOmission), blueBallIndex(16)), QString("0"));
+    QCOMPARE(sheet.footerText(int(FooterRow::CurrentOmission), blueBallIndex(15)),
+             QString::number(DrawCount - 30));
+
+    choose(RowChoice::Range);
+    QVERIFY(filter("07010", "07020"));
+    QCOMPARE(sheet.rowCount(), 11);
+    QCOMPARE(sheet.periodText(0), QString("07010"));
+    QCOMPARE(sheet.periodText(10), QString("07020"));
+    // Omissions still count from the first stored draw: blue 1, drawn in draws 0 and 16, misses
+    // 9 to 15 draws in the rows of draws 9 to 15, then 1 to 3.
+    const int blue1 = blueBallIndex(1);
+    QCOMPARE(sheet.footerText(int(FooterRow::MaxOmission), blue1), QString("15"));
+    QCOMPARE(sheet.footerText(int(FooterRow::CurrentOmission), blue1), QString("3"));
+    QCOMPARE(sheet.footerText(int(FooterRow::Appearances), blue1), QString("1"));
+    // Hidden, the window still follows; it shows the new state when it opens again.
+    m_chart->close();
+    m_table->cancelRange();
+    m_chart->show();
+    QCOMPARE(sheet.rowCount(), DrawCount + 1);
+}
+
+void TestTrendChartWindow::hoverTellsBallPeriodAndOmission()
+{
+    choose(RowChoice::All);
+    auto *view = m_chart->findChild<TrendView *>("trendView");
+    view->verticalScrollBar()->setValue(0);
+    const TrendSheet &sheet = m_chart->sheet();
+    QCOMPARE(view->toolTipAt(cellCentre(*view, sheet, 0, 2)),
+             QString("红球 01　第 07003 期\n遗漏 2 期"));
+    QCOMPARE(view->toolTipAt(cellCentre(*view, sheet, 6, 2)),
+             QString("红球 07　第 07003 期\n本期开出"));
+    QCOMPARE(view->toolTipAt(cellCentre(*view, sheet, blueBallIndex(1), 3)),
+             QString("蓝球 01　第 07004 期\n遗漏 3 期"));
+    QVERIFY(view->toolTipAt(cellCentre(*view, sheet, 0, InvalidDraw))
+                .endsWith(QString::fromUtf8(invalidDrawDefinition())));
+    // A footer row tells its definition.
+    const QPoint footer(cellCentre(*view, sheet, 0, 0).x(),
+                        view->viewport()->height() - sheet.footerHeight() + 2);
+    QVERIFY(view->toolTipAt(footer).contains(QString::fromUtf8(footerRowDefinition(FooterRow(0)))));
+
+    QHelpEvent help(QEvent::ToolTip, cellCentre(*view, sheet, 0, 2),
+                    view->viewport()->mapToGlobal(cellCentre(*view, sheet, 0, 2)));
+    QApplication::sendEvent(view->viewport(), &help);
+    QTRY_COMPARE(QToolTip::text(), QString("红球 01　第 07003 期\n遗漏 2 期"));
+}
+
+void TestTrendChartWindow::omissionNumbersCanBeHidden()
+{
+    auto *view = m_chart->findChild<TrendView *>("trendView");
+    const TrendSheet &sheet = m_chart->sheet();
+    const int row = DrawCount - 1;
+    // Red 1 is not in the last draw: its cell holds a grey number while shown.
+    const QRect cell(cellCentre(*view, sheet, 0, row) -
+                         QPoint(sheet.rowHeight() / 2 - 2, sheet.rowHeight() / 2 - 2),
+                     QSize(sheet.rowHeight() - 4, sheet.rowHeight() - 4));
+    const auto greyPixels = [&] {
+        const QImage image = view->viewport()->grab(cell).toImage();
+        int grey = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                grey += qGray(image.pixel(x, y)) < 220;
+        return grey;
+    };
+    QVERIFY(greyPixels() > 0);
+    m_chart->findChild<QCheckBox *>("omissionShown")->click();
+    QVERIFY(!sheet.omissionShown());
+    QCOMPARE(greyPixels(), 0);
+}
+
+void TestTrendChartWindow::frequencyBarsReachTheLimitAsTheMainWindowsCells()
+{
+    // The limits the main window holds, read when the chart is drawn. Over 30 draws a red
+    // reaches 3.3 % with 6 hits (3.3 %), not with 5 (2.8 %); a blue reaches 6.6 % with 2 hits
+    // (6.7 %), not with 1 (3.3 %).
+    RedLimit = 3.3;
+    BlueLimit = 6.6;
+    choose(RowChoice::Last30);
+    const auto summaries = m_chart->history().summarize(DrawCount - 30, DrawCount);
+    const auto *page = m_chart->findChild<FrequencyPage *>("frequencyPage");
+    int over = 0;
+    for (int ball = 0; ball < BallButtonCount; ++ball) {
+        const int hits = summaries[ball].appearances;
+        const bool expected = ball < RedBallCount ? hits >= 6 : hits >= 2;
+        QCOMPARE(page->isOverLimit(ball), expected);
+        over += expected;
+    }
+    QVERIFY(over > 0 && over < BallButtonCount);
+}
+
+void TestTrendChartWindow::exportsTheTableAsCsv()
+{
+    const QString path = m_dir->filePath("trend.csv");
+    FileDialogRequest asked;
+    setFileDialogHook([&](const FileDialogRequest &request) {
+        asked = request;
+        return path;
+    });
+    choose(RowChoice::All);
+    m_chart->findChild<QPushButton *>("exportCsv")->click();
+    QVERIFY(m_boxes->errorBoxes().empty());
+    QCOMPARE(asked.kind, FileDialogRequest::Kind::Save);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split("\r\n", Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1 + DrawCount + FooterRowCount);
+    const QStringList header = lines[0].split(',');
+    QCOMPARE(header.size(), 1 + TrendSheet::ColumnCount);
+    QCOMPARE(header[1], QString("红01"));
+    QCOMPARE(header[34], QString("蓝01"));
+    QCOMPARE(header.last(), QString("重号"));
+    const QStringList third = lines[3].split(',');
+    QCOMPARE(third[0], QString("07003"));
+    QCOMPARE(third[1], QString("2"));   // red 1: omission
+    QCOMPARE(third[2], QString("02"));  // red 2: drawn
+    QCOMPARE(third[34], QString("2"));  // blue 1: omission
+    QCOMPARE(third[36], QString("03")); // blue 3: drawn
+    QCOMPARE(third.mid(50), QStringList({"99", "28", "3:3", "3:3", "2-2-2", "0", "0"}));
+    QCOMPARE(lines[1 + DrawCount].section(',', 0, 0), QString("出现次数"));
+}
+
+void TestTrendChartWindow::exportsTheChartAsPng()
+{
+    const QString path = m_dir->filePath("trend.png");
+    FileDialogRequest asked;
+    setFileDialogHook([&](const FileDialogRequest &request) {
+        asked = request;
+        return path;
+    });
+    choose(RowChoice::All);
+    m_chart->findChild<QPushButton *>("exportImage")->click();
+    QVERIFY(m_boxes->errorBoxes().empty());
+    QVERIFY(asked.caption.contains(QString::number(ImageRowLimit)));
+    const QImage image(path);
+    QVERIFY(!image.isNull());
+    const TrendSheet &sheet = m_chart->sheet();
+    // Every row, whole, though the window shows only some of them.
+    QCOMPARE(image.width(), sheet.periodWidth() + sheet.scrollWidth());
+    QCOMPARE(image.height(),
+             sheet.headerHeight() + DrawCount * sheet.rowHeight() + sheet.footerHeight());
+    // Draw 2's red 2 is a red ball; its blue 3 a blue ball (above the number, inside the ball).
+    const int cell = sheet.rowHeight();
+    const int y = sheet.headerHeight() + 2 * cell + 4;
+    const QColor red = image.pixelColor(sheet.periodWidth() + 1 * cell + cell / 2, y);
+    QVERIFY2(red.red() > 150 && red.blue() < 100, qPrintable(red.name()));
+    const QColor blue =
+        image.pixelColor(sheet.periodWidth() + blueBallIndex(3) * cell + cell / 2, y);
+    QVERIFY2(blue.blue() > 150 && blue.red() < 100, qPrintable(blue.name()));
+}
+
+QTEST_MAIN(TestTrendChartWindow)
+#include "tst_trendchartwindow.moc"
