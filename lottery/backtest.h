@@ -28,6 +28,7 @@ public:
     int drawCount() const { return static_cast<int>(m_draws.size()); }
     const std::vector<Ticket> &tickets() const { return m_tickets; }
     const std::vector<BacktestLine> &lines() const { return m_lines; }
+    const std::vector<CompactDraw> &draws() const { return m_draws; }
 
 private:
     void countSingle(size_t ticket, int first, int last);

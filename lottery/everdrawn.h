@@ -17,3 +17,6 @@ struct EverDrawn
 };
 
 EverDrawn everDrawn(const Ticket &ticket, const std::vector<CompactDraw> &draws);
+// Goes on with the draws [first, last), after those result was made from: a slice at a time.
+void scanEverDrawn(const Ticket &ticket, const CompactDraw *first, const CompactDraw *last,
+                   EverDrawn &result);

@@ -15,6 +15,7 @@
 #include "oldtableconversion.h"
 #include "periodtext.h"
 #include "pictures.h"
+#include "prizecheckopener.h"
 #include "randomtickets.h"
 #include "refreshsuspension.h"
 #include "shadowlabel.h"
@@ -135,6 +136,7 @@ Tmain::Tmain(DrawTable &table, const QString &tableFolder, QWidget *parent)
     connect(m_historyTransfer, &HistoryTransfer::drawsStored, this,
             guarded([this] { fillPeriodFields(); }));
     new TrendChartOpener(Table1, *RxDBGrid1, RedLimit, BlueLimit, this);
+    new PrizeCheckOpener(Table1, *RxDBGrid1, *CheckListBox1, this);
 }
 
 void Tmain::setAddDialog(Ttj *dialog)

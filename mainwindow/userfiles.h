@@ -1,44 +1,15 @@
 #pragma once
 
+#include "filedialogs.h"
+
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
-
-class QWidget;
-
-// Files the user picks for importing and exporting: the file dialogs, and reading and writing
-// such a file whole. Failures throw std::runtime_error with a message for the user.
-
-struct FileDialogRequest
-{
-    enum class Kind { Open, Save };
-    Kind kind = Kind::Open;
-    QWidget *parent = nullptr;
-    QString caption;
-    QString path; // the folder to start in, or the suggested file when saving
-    QString filter;
-};
-
-// The chosen file, or the empty text when the user cancelled.
-QString askFileName(const FileDialogRequest &request);
-
-// The save dialog of an export: it starts in folder with suggestedName, and a name chosen without
-// a suffix gets the suggested name's. Returns the chosen file, or the empty text when the user
-// cancelled; otherwise folder becomes that file's folder, for the next dialog.
-QString askExportFileName(QWidget *parent, const QString &caption, const QString &suggestedName,
-                          const QString &filter, QString &folder);
-
-// Tests: while a hook is set, no dialog is shown; the hook answers instead.
-using FileDialogHook = std::function<QString(const FileDialogRequest &)>;
-void setFileDialogHook(FileDialogHook hook);
+// Reading a file the user picked for importing, whole. The dialogs and writing a file whole are
+// in filedialogs.h. Failures throw std::runtime_error with a message for the user.
 
 // Files larger than this are not read: a draw history of many years is well under a megabyte.
 constexpr qint64 MaxImportFileSize = 32 * 1024 * 1024;
 
 // The file's bytes; refuses anything but a plain file, and a file above MaxImportFileSize.
 QByteArray readImportFile(const QString &path);
-
-// Replaces the file at path, or creates it, with bytes: the old file stays as it was unless
-// everything was written.
-void writeWholeFile(const QString &path, const QByteArray &bytes);

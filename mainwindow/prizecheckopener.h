@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+
+class DrawTable;
+class QAction;
+class QListWidget;
+class QWidget;
+class PrizeCheckWindow;
+
+// The command "兑奖…" (Ctrl+J) on the grid and on the ticket list: opens the prize check window,
+// made the first time and kept, with the ticket list's checked lines (all lines when none is
+// checked) and, from the grid, the grid's current draw.
+class PrizeCheckOpener : public QObject
+{
+    Q_OBJECT
+public:
+    PrizeCheckOpener(DrawTable &table, QWidget &grid, QListWidget &tickets, QWidget *mainWindow);
+
+    PrizeCheckWindow *window() const { return m_window; }
+
+private:
+    QAction *addAction(QWidget &widget, const QString &name);
+    void open(bool fromGrid);
+    QString gridPeriod() const;
+
+    DrawTable &m_table;
+    QListWidget &m_tickets;
+    QWidget *m_mainWindow;
+    PrizeCheckWindow *m_window = nullptr;
+};
