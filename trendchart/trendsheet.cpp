@@ -75,6 +75,11 @@ void TrendSheet::setFont(const QFont &font)
     m_cell = std::max(metrics.horizontalAdvance(QStringLiteral("00")) + 12, metrics.height() + 8);
     m_smallFont = font;
     m_smallFont.setPixelSize(std::max(8, m_cell * 9 / 20));
+    // The largest size at which "99.9" leaves a gap to the next cell.
+    m_narrowFont = m_smallFont;
+    while (m_narrowFont.pixelSize() > 7 &&
+           QFontMetrics(m_narrowFont).horizontalAdvance(QStringLiteral("99.9")) > m_cell - 5)
+        m_narrowFont.setPixelSize(m_narrowFont.pixelSize() - 1);
     m_ballFont = font;
     m_ballFont.setBold(true);
     m_ballFont.setPixelSize(std::max(9, m_cell / 2));
@@ -292,10 +297,13 @@ void TrendSheet::paintFooter(QPainter &painter, int y, int xOffset, int width) c
         painter.setPen(GridLine);
         painter.drawLine(0, rowY + m_cell - 1, scrollWidth(), rowY + m_cell - 1);
         for (int column = first; column < std::min(last, BallColumnCount); ++column) {
+            // Figures of four characters, such as "16.4", would touch their neighbours.
+            const QString text = footerText(footerRow, column);
+            painter.setFont(text.size() > 3 ? m_narrowFont : m_font);
             painter.setPen(isRedColumn(column) ? RedHeaderText : BlueHeaderText);
-            painter.drawText(QRect(columnX(column), rowY, m_cell, m_cell), Qt::AlignCenter,
-                             footerText(footerRow, column));
+            painter.drawText(QRect(columnX(column), rowY, m_cell, m_cell), Qt::AlignCenter, text);
         }
+        painter.setFont(m_font);
     }
     paintGrid(painter, y, footerHeight());
     painter.restore();

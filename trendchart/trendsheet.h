@@ -74,6 +74,7 @@ private:
 
     QFont m_font;
     QFont m_smallFont;
+    QFont m_narrowFont; // footer figures of four characters
     QFont m_ballFont;
     int m_cell = 24;
     int m_periodWidth = 64;

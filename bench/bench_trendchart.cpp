@@ -1,0 +1,144 @@
+// The trend chart on a million draws: opening it (reading every draw, the footer figures of all
+// rows, the frequency charts, the first paint) against the main window's statistics run over the
+// same draws; painting one screen of rows at the start, the middle and the end; and the memory
+// the chart keeps per draw. Figures are printed as ratios at the end.
+
+#include "benchtables.h"
+#include "flatbutton.h"
+#include "mainp.h"
+#include "messagebox.h"
+#include "ratioreporter.h"
+#include "trendchartwindow.h"
+#include "trendview.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <random>
+
+namespace {
+
+constexpr int Draws = 1000000;
+
+void makeTable(const QString &folder, int count)
+{
+    std::mt19937 random(20240613);
+    std::array<int, 33> reds;
+    std::iota(reds.begin(), reds.end(), 1);
+    makeDrawTable((folder + "/DATA.db").toStdString(), count, keyOf, [&](int) {
+        for (int i = 0; i < 6; ++i)
+            std::swap(reds[std::size_t(i)], reds[std::size_t(i) + random() % (33 - i)]);
+        DrawBalls balls;
+        std::copy(reds.begin(), reds.begin() + 6, balls.begin());
+        balls[6] = int(random() % 16) + 1;
+        return balls;
+    });
+}
+
+Tmain *window = nullptr;
+DrawTable *drawTable = nullptr;
+TrendChartWindow *chart = nullptr;
+
+void BM_StatisticsRun(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (QLineEdit *cell : window->Edits) {
+            const QSignalBlocker blocker(cell);
+            cell->clear();
+        }
+        QApplication::processEvents();
+        state.ResumeTiming();
+        window->SpeedButton51->click();
+    }
+}
+
+// The whole table is the range in force: every draw is a row of the chart.
+void BM_OpenChart(benchmark::State &state)
+{
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        TrendChartWindow opened(*drawTable, RedLimit, BlueLimit);
+        opened.show();
+        opened.findChild<TrendView *>("trendView")->viewport()->repaint();
+        if (opened.sheet().rowCount() != Draws)
+            state.SkipWithError("the chart does not show every draw");
+        bytes = opened.history().memoryBytes();
+        state.PauseTiming();
+        opened.hide();
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_draw"] = double(bytes) / Draws;
+}
+
+// One screen of rows of the view at its default size; row: where the screen starts, in per mille
+// of the draws.
+void BM_PaintScreen(benchmark::State &state)
+{
+    auto *view = chart->findChild<TrendView *>("trendView");
+    view->verticalScrollBar()->setValue(
+        int(int64_t(view->verticalScrollBar()->maximum()) * state.range(0) / 1000));
+    QImage image(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state)
+        view->viewport()->render(&image);
+    state.counters["rows"] = view->visibleRowCount();
+}
+
+BENCHMARK(BM_StatisticsRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenChart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintScreen)->Arg(0)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void printFigures(const RatioReporter &reporter)
+{
+    if (const auto ratio = reporter.ratio("BM_OpenChart", "BM_StatisticsRun"))
+        std::printf("\nopening the chart vs the statistics run at %d draws: %.2f "
+                    "(chart time / statistics time; the target is at most 2)\n",
+                    Draws, *ratio);
+    if (const auto bytes = reporter.counter("BM_OpenChart", "bytes_per_draw"))
+        std::printf("memory the chart keeps per draw: %.2f bytes\n", *bytes);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    QTemporaryDir temporary;
+    if (!temporary.isValid())
+        return 1;
+    makeTable(temporary.path(), Draws);
+    setMessageBoxHook([](const MessageBoxRequest &) { return QMessageBox::Ok; });
+
+    DrawTable table;
+    Tmain main(table, temporary.path());
+    main.show();
+    QApplication::processEvents();
+    window = &main;
+    drawTable = &table;
+    TrendChartWindow shown(table, RedLimit, BlueLimit);
+    shown.show();
+    QApplication::processEvents();
+    chart = &shown;
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printFigures(reporter);
+    benchmark::Shutdown();
+    setMessageBoxHook(nullptr);
+    return 0;
+}
