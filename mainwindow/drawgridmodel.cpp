@@ -59,13 +59,6 @@ DrawGridModel::~DrawGridModel()
     m_table.setListener(nullptr);
 }
 
-QString DrawGridModel::fieldName(int column)
-{
-    if (column == 0)
-        return QStringLiteral("bh");
-    return QStringLiteral("h%1").arg(column);
-}
-
 int DrawGridModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid() || !m_table.isOpen())

@@ -20,9 +20,6 @@ public:
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
-    // The table field a column shows ("bh", "h1".."h7").
-    static QString fieldName(int column);
-
     // True while the table inserts or removes rows: a view's current row moving then is the
     // table's doing, not the user's.
     bool isChangingRows() const { return m_changingRows; }

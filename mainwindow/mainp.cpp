@@ -44,6 +44,18 @@ BlueHitCounts BlueHits{};
 std::string PickText;
 int32_t RedPickCount = 0;
 
+void resetSharedState()
+{
+    DataTableName.clear();
+    LastPeriodNo = 0;
+    RedLimit = 0.0;
+    BlueLimit = 0.0;
+    RedHits = {};
+    BlueHits = {};
+    PickText.clear();
+    RedPickCount = 0;
+}
+
 namespace {
 
 // SpeedButton1..49 are the balls, 50..57 the commands.

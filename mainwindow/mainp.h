@@ -35,6 +35,9 @@ extern BlueHitCounts BlueHits;
 extern std::string PickText;
 extern int32_t RedPickCount;
 
+// Gives every variable above its value before anything has run, as a new process has it.
+void resetSharedState();
+
 // The main window ("main"). It works on the draw table Table1, which it is handed and which
 // outlives it, and opens it in FormCreate from tableFolder/DATA.db. Closing it shows the farewell
 // box and then accepts the close; the window is only hidden, and ending the program is up to

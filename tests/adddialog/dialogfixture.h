@@ -77,28 +77,26 @@ protected:
         return all;
     }
 
-    static void activate(QWidget *window)
+    [[nodiscard]] static bool activate(QWidget *window)
     {
         window->show();
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        return QTest::qWaitForWindowActive(window);
     }
 
     // Nothing new in the file, and nothing changed outside the dialog.
-    void verifyNothingStored(const std::vector<DrawRecord> &stored, int32_t lastPeriodNo,
-                             const QString &endText)
+    [[nodiscard]] bool nothingStored(const std::vector<DrawRecord> &stored, int32_t lastPeriodNo,
+                                     const QString &endText) const
     {
-        QCOMPARE(m_files->fileDraws(), stored);
-        QCOMPARE(m_lastPeriodNo, lastPeriodNo);
-        QCOMPARE(m_endField->text(), endText);
+        return m_files->fileDraws() == stored && m_lastPeriodNo == lastPeriodNo &&
+               m_endField->text() == endText;
     }
 
     // The period field holds the proposal, selected, with the focus.
-    void verifyProposal(const QString &proposal)
+    [[nodiscard]] bool showsProposal(const QString &proposal) const
     {
-        QCOMPARE(edit(1)->text(), proposal);
-        QCOMPARE(edit(1)->selectedText(), proposal);
-        QCOMPARE(focused(), edit(1));
+        return edit(1)->text() == proposal && edit(1)->selectedText() == proposal &&
+               focused() == edit(1);
     }
 
     std::unique_ptr<TableFixture> m_files;

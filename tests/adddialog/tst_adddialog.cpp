@@ -64,19 +64,19 @@ void TestAddDialog::typesDrawsWithEnterOnly()
     start({first}, lastPeriodNo);
     m_dialog->openWithProposal(QString::fromStdString(periodText(lastPeriodNo + 1)));
     QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
-    verifyProposal(QStringLiteral("07002"));
+    QVERIFY(showsProposal(QStringLiteral("07002")));
 
-    type(period); // replaces the selected proposal
-    press(Qt::Key_Return);
+    QVERIFY(type(period)); // replaces the selected proposal
+    QVERIFY(press(Qt::Key_Return));
     for (int i = 0; i < 7; ++i) {
         QCOMPARE(focused(), edit(i + 2));
-        type(balls.at(i));
+        QVERIFY(type(balls.at(i)));
         QCOMPARE(edit(i + 2)->text(), storedBalls.at(i));
         // Enter moves on whatever modifiers are held, and the keypad's Enter does too.
         if (i == 2)
-            press(Qt::Key_Return, Qt::ShiftModifier);
+            QVERIFY(press(Qt::Key_Return, Qt::ShiftModifier));
         else
-            press(i == 6 ? Qt::Key_Return : Qt::Key_Enter);
+            QVERIFY(press(i == 6 ? Qt::Key_Return : Qt::Key_Enter));
     }
 
     DrawRecord stored{storedPeriod.toStdString(), {}};
@@ -90,7 +90,7 @@ void TestAddDialog::typesDrawsWithEnterOnly()
 
     QCOMPARE(m_lastPeriodNo, newLastPeriodNo);
     QCOMPARE(m_endField->text(), QString::fromStdString(periodText(newLastPeriodNo)));
-    verifyProposal(QString::fromStdString(periodText(newLastPeriodNo + 1)));
+    QVERIFY(showsProposal(QString::fromStdString(periodText(newLastPeriodNo + 1))));
     QCOMPARE(texts().mid(1), QStringList(7, QString()));
     QVERIFY(m_dialog->isVisible());
 }
@@ -103,11 +103,11 @@ void TestAddDialog::tenDrawsSurviveARestart()
 
     const std::vector<DrawRecord> typed = drawsOfYear("24", 10);
     for (const DrawRecord &d : typed) {
-        verifyProposal(QString::fromStdString(d.bh));
-        press(Qt::Key_Return);
+        QVERIFY(showsProposal(QString::fromStdString(d.bh)));
+        QVERIFY(press(Qt::Key_Return));
         for (const std::string &ball : d.h) {
-            type(QString::fromStdString(ball));
-            press(Qt::Key_Return);
+            QVERIFY(type(QString::fromStdString(ball)));
+            QVERIFY(press(Qt::Key_Return));
         }
     }
     QVERIFY(m_boxes->requests.empty());
@@ -148,10 +148,10 @@ void TestAddDialog::keysTypedRightAfterTheSubmitKeyGoToTheNextDraw()
         edit(i + 2)->setText(QString::fromStdString(first.h[static_cast<std::size_t>(i)]));
     edit(field)->setFocus();
 
-    press(Qt::Key_P, Qt::AltModifier);
-    type(QStringLiteral("24005"));
-    press(Qt::Key_Return);
-    type(QStringLiteral("01"));
+    QVERIFY(press(Qt::Key_P, Qt::AltModifier));
+    QVERIFY(type(QStringLiteral("24005")));
+    QVERIFY(press(Qt::Key_Return));
+    QVERIFY(type(QStringLiteral("01")));
 
     QCOMPARE(m_files->fileDraws(), std::vector<DrawRecord>{first});
     QCOMPARE(m_lastPeriodNo, 24001);
@@ -181,10 +181,10 @@ void TestAddDialog::emptyFieldIsRefused()
     const QStringList typed{"07002", "1", "2", "3", "4", "5", "6", "7"};
     for (int n = 1; n <= 8; ++n) {
         if (n == 1 && emptyField == 1)
-            press(Qt::Key_Delete);
+            QVERIFY(press(Qt::Key_Delete));
         else if (n != emptyField)
-            type(typed.at(n - 1));
-        press(Qt::Key_Return);
+            QVERIFY(type(typed.at(n - 1)));
+        QVERIFY(press(Qt::Key_Return));
     }
 
     QCOMPARE(m_boxes->requests.size(), std::size_t(1));
@@ -200,7 +200,7 @@ void TestAddDialog::emptyFieldIsRefused()
     expected[emptyField - 1].clear();
     QCOMPARE(texts(), expected);
     QCOMPARE(focused(), edit(8));
-    verifyNothingStored(stored, 7001, QStringLiteral("07001"));
+    QVERIFY(nothingStored(stored, 7001, QStringLiteral("07001")));
     QCOMPARE(m_table->state(), TableState::Browsing);
 }
 
@@ -214,7 +214,7 @@ void TestAddDialog::emptyFieldBoxBlocksOnlyTheDialog()
     mainButton->setGeometry(10, 10, 81, 22);
     connect(mainButton, &FlatButton::clicked, [&] { ++mainClicks; });
     m_main->setGeometry(0, 0, 200, 100);
-    activate(m_main.get());
+    QVERIFY(activate(m_main.get()));
     m_dialog->openWithProposal(QStringLiteral("24001"));
     QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
 
@@ -244,7 +244,7 @@ void TestAddDialog::emptyFieldBoxBlocksOnlyTheDialog()
         poll.stop();
     });
     poll.start(20);
-    press(Qt::Key_P, Qt::AltModifier);
+    QVERIFY(press(Qt::Key_P, Qt::AltModifier));
     QVERIFY(QTest::qWaitFor([&] { return !poll.isActive(); }));
 
     QCOMPARE(boxParent, m_dialog.get());
@@ -265,8 +265,8 @@ void TestAddDialog::duplicatePeriodKeepsTheTexts()
 
     const QStringList typed{"07001", "21", "22", "23", "24", "25", "26", "16"};
     for (const QString &text : typed) {
-        type(text);
-        press(Qt::Key_Return);
+        QVERIFY(type(text));
+        QVERIFY(press(Qt::Key_Return));
     }
     QCOMPARE(m_boxes->requests.size(), std::size_t(1));
     QCOMPARE(m_boxes->requests.back().owner, MessageBoxRequest::Owner::Application);
@@ -276,29 +276,29 @@ void TestAddDialog::duplicatePeriodKeepsTheTexts()
              qPrintable(m_boxes->requests.back().text));
     QCOMPARE(texts(), typed);
     QCOMPARE(focused(), edit(8));
-    verifyNothingStored(stored, 7002, QStringLiteral("07002"));
+    QVERIFY(nothingStored(stored, 7002, QStringLiteral("07002")));
     QCOMPARE(m_table->state(), TableState::Inserting);
 
     // The refused draw stays pending: a corrected period fails the same way.
-    press(Qt::Key_Tab);
+    QVERIFY(press(Qt::Key_Tab));
     QCOMPARE(focused(), edit(1));
-    type(QStringLiteral("07003")); // Tab selected the old text
-    press(Qt::Key_P, Qt::AltModifier);
+    QVERIFY(type(QStringLiteral("07003"))); // Tab selected the old text
+    QVERIFY(press(Qt::Key_P, Qt::AltModifier));
     QVERIFY(QTest::qWaitFor([&] { return m_boxes->requests.size() == 2; }));
     QCOMPARE(m_boxes->requests.back().text, m_boxes->requests.front().text);
     QCOMPARE(edit(1)->text(), QStringLiteral("07003"));
-    verifyNothingStored(stored, 7002, QStringLiteral("07002"));
+    QVERIFY(nothingStored(stored, 7002, QStringLiteral("07002")));
 
     // Dropping it (Esc in the main window's grid) lets the next submit through.
     m_table->cancel();
-    press(Qt::Key_P, Qt::AltModifier);
+    QVERIFY(press(Qt::Key_P, Qt::AltModifier));
     QVERIFY(QTest::qWaitFor([&] { return m_lastPeriodNo == 7003; }));
     QCOMPARE(m_boxes->requests.size(), std::size_t(2));
     std::vector<DrawRecord> expected = stored;
     expected.push_back(draw("07003", {"21", "22", "23", "24", "25", "26", "16"}));
     QCOMPARE(m_files->fileDraws(), expected);
     QCOMPARE(m_endField->text(), QStringLiteral("07003"));
-    verifyProposal(QStringLiteral("07004"));
+    QVERIFY(showsProposal(QStringLiteral("07004")));
 }
 
 void TestAddDialog::unreadablePeriodIsStoredButNotProposed()
@@ -310,8 +310,8 @@ void TestAddDialog::unreadablePeriodIsStoredButNotProposed()
 
     const QStringList typed{"07a01", "1", "2", "3", "4", "5", "6", "7"};
     for (const QString &text : typed) {
-        type(text);
-        press(Qt::Key_Return);
+        QVERIFY(type(text));
+        QVERIFY(press(Qt::Key_Return));
     }
     QCOMPARE(m_boxes->requests.size(), std::size_t(1));
     QCOMPARE(m_boxes->requests.front().owner, MessageBoxRequest::Owner::Application);

@@ -114,11 +114,11 @@ void TestAddDialogWindow::tabCyclesThroughTheEdits()
     m_dialog->openWithProposal(QStringLiteral("24001"));
     QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
     for (int n : {2, 3, 4, 5, 6, 7, 8, 1}) {
-        press(Qt::Key_Tab);
+        QVERIFY(press(Qt::Key_Tab));
         QCOMPARE(focused(), edit(n));
     }
     for (int n : {8, 7, 6, 5, 4, 3, 2, 1}) {
-        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(press(Qt::Key_Backtab, Qt::ShiftModifier));
         QCOMPARE(focused(), edit(n));
     }
 }
@@ -149,15 +149,15 @@ void TestAddDialogWindow::typingLimitCountsGbkBytes()
     QFETCH(QStringList, strokes);
     QFETCH(QString, shown);
     start({}, 24000);
-    activate(m_dialog.get());
+    QVERIFY(activate(m_dialog.get()));
     edit(field)->setFocus();
     QCOMPARE(focused(), edit(field));
 
     for (const QString &stroke : strokes) {
         if (stroke.startsWith(QLatin1String("ime:")))
-            commit(stroke.mid(4));
+            QVERIFY(commit(stroke.mid(4)));
         else
-            type(stroke);
+            QVERIFY(type(stroke));
     }
     QCOMPARE(edit(field)->text(), shown);
 
@@ -165,12 +165,12 @@ void TestAddDialogWindow::typingLimitCountsGbkBytes()
     if (gbkWidth(shown.toStdString()) < limit)
         return;
     // A key typed at the start of a full field does not push text out at the end.
-    press(Qt::Key_Home);
-    type(QStringLiteral("9"));
+    QVERIFY(press(Qt::Key_Home));
+    QVERIFY(type(QStringLiteral("9")));
     QCOMPARE(edit(field)->text(), shown);
-    press(Qt::Key_End);
-    press(Qt::Key_Backspace);
-    type(QStringLiteral("9"));
+    QVERIFY(press(Qt::Key_End));
+    QVERIFY(press(Qt::Key_Backspace));
+    QVERIFY(type(QStringLiteral("9")));
     QCOMPARE(edit(field)->text(), shown.chopped(1) + QLatin1Char('9'));
 }
 
@@ -191,13 +191,13 @@ void TestAddDialogWindow::accessKeysWorkFromEveryEdit()
         edit(n)->setText(QString::number(n));
     edit(field)->setFocus();
 
-    press(Qt::Key_P, Qt::AltModifier);
+    QVERIFY(press(Qt::Key_P, Qt::AltModifier));
     QVERIFY(QTest::qWaitFor([&] { return m_lastPeriodNo == 24001; }));
     QCOMPARE(m_files->fileKeys(), std::vector<std::string>{"24001"});
-    verifyProposal(QStringLiteral("24002"));
+    QVERIFY(showsProposal(QStringLiteral("24002")));
 
     edit(field)->setFocus();
-    press(Qt::Key_Q, Qt::AltModifier);
+    QVERIFY(press(Qt::Key_Q, Qt::AltModifier));
     QVERIFY(QTest::qWaitFor([&] { return m_dialog->isHidden(); }));
     QCOMPARE(m_files->fileKeys(), std::vector<std::string>{"24001"});
     QVERIFY(m_boxes->requests.empty());
@@ -211,18 +211,18 @@ void TestAddDialogWindow::accessKeysBelongToTheActiveWindow()
         new FlatButton(QStringLiteral("SpeedButton57"), QStringLiteral("退出(&Q)"), m_main.get());
     connect(mainExit, &FlatButton::clicked, [&] { ++mainExitClicks; });
     m_main->setGeometry(0, 0, 200, 100);
-    activate(m_main.get());
+    QVERIFY(activate(m_main.get()));
 
     m_dialog->openWithProposal(QStringLiteral("24001"));
     QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
-    press(Qt::Key_Q, Qt::AltModifier);
+    QVERIFY(press(Qt::Key_Q, Qt::AltModifier));
     QVERIFY(QTest::qWaitFor([&] { return m_dialog->isHidden(); }));
     QTest::qWait(300); // nor a moment later, as a click that Qt animates would come
     QCOMPARE(mainExitClicks, 0);
 
     m_dialog->openWithProposal(QStringLiteral("24001"));
     QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
-    activate(m_main.get());
+    QVERIFY(activate(m_main.get()));
     QTest::keyClick(m_main.get(), Qt::Key_Q, Qt::AltModifier);
     QVERIFY(QTest::qWaitFor([&] { return mainExitClicks == 1; }));
     QVERIFY(m_dialog->isVisible());
@@ -237,12 +237,12 @@ void TestAddDialogWindow::escDoesNothing()
     start({}, 24000);
     m_dialog->openWithProposal(QStringLiteral("24001"));
     QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
-    press(Qt::Key_Return);
-    type(QStringLiteral("5"));
+    QVERIFY(press(Qt::Key_Return));
+    QVERIFY(type(QStringLiteral("5")));
 
     for (int n : {2, 1, 8}) {
         edit(n)->setFocus();
-        press(Qt::Key_Escape);
+        QVERIFY(press(Qt::Key_Escape));
         QTest::qWait(50);
         QVERIFY(m_dialog->isVisible());
         QCOMPARE(focused(), edit(n));
@@ -261,25 +261,25 @@ void TestAddDialogWindow::hidingKeepsTextsAndPosition()
     QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
     m_dialog->move(620, 340);
     const QPoint moved = m_dialog->pos();
-    type(QStringLiteral("24005"));
-    press(Qt::Key_Return);
-    type(QStringLiteral("12"));
-    press(Qt::Key_Return);
-    type(QStringLiteral("3"));
+    QVERIFY(type(QStringLiteral("24005")));
+    QVERIFY(press(Qt::Key_Return));
+    QVERIFY(type(QStringLiteral("12")));
+    QVERIFY(press(Qt::Key_Return));
+    QVERIFY(type(QStringLiteral("3")));
 
-    press(Qt::Key_Q, Qt::AltModifier);
+    QVERIFY(press(Qt::Key_Q, Qt::AltModifier));
     QVERIFY(QTest::qWaitFor([&] { return m_dialog->isHidden(); }));
     QCOMPARE(texts(), (QStringList{"24005", "12", "3", "", "", "", "", ""}));
 
     // The main window takes over, as it does when the dialog goes. (The offscreen platform
     // itself would keep the hidden dialog as its focus window and never activate it again.)
-    activate(m_main.get());
+    QVERIFY(activate(m_main.get()));
 
     m_dialog->openWithProposal(QStringLiteral("24001"));
     QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
     QCOMPARE(m_dialog->pos(), moved);
     QCOMPARE(texts(), (QStringList{"24001", "12", "3", "", "", "", "", ""}));
-    verifyProposal(QStringLiteral("24001"));
+    QVERIFY(showsProposal(QStringLiteral("24001")));
     QVERIFY(m_files->fileKeys().empty());
 }
 
@@ -288,15 +288,15 @@ void TestAddDialogWindow::openingAgainOverwritesThePeriodAndRaises()
     start({}, 24000);
     m_dialog->openWithProposal(QStringLiteral("24001"));
     QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
-    type(QStringLiteral("24777"));
-    press(Qt::Key_Return);
+    QVERIFY(type(QStringLiteral("24777")));
+    QVERIFY(press(Qt::Key_Return));
     QCOMPARE(focused(), edit(2));
 
-    activate(m_main.get());
+    QVERIFY(activate(m_main.get()));
     m_dialog->openWithProposal(QStringLiteral("24002"));
     QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
-    verifyProposal(QStringLiteral("24002"));
-    press(Qt::Key_Return);
+    QVERIFY(showsProposal(QStringLiteral("24002")));
+    QVERIFY(press(Qt::Key_Return));
     QCOMPARE(focused(), edit(2));
 }
 
@@ -315,13 +315,13 @@ void TestAddDialogWindow::openingRestoresAMinimizedDialog()
     QVERIFY(QTest::qWaitForWindowActive(m_dialog.get()));
     m_dialog->move(620, 340);
     const QPoint moved = m_dialog->pos();
-    type(QStringLiteral("24777"));
+    QVERIFY(type(QStringLiteral("24777")));
 
     // As the window manager's minimize does it: the dialog iconic, the main window active.
     m_dialog->setWindowState(Qt::WindowMinimized);
     if (hiddenWhileMinimized)
         m_dialog->hide();
-    activate(m_main.get());
+    QVERIFY(activate(m_main.get()));
     QVERIFY(m_dialog->isMinimized());
 
     m_dialog->openWithProposal(QStringLiteral("24002"));
@@ -330,8 +330,8 @@ void TestAddDialogWindow::openingRestoresAMinimizedDialog()
     QCOMPARE(m_dialog->windowState() & ~Qt::WindowActive, Qt::WindowNoState);
     QCOMPARE(m_dialog->pos(), moved);
     QCOMPARE(m_dialog->size(), QSize(265, 274));
-    verifyProposal(QStringLiteral("24002"));
-    type(QStringLiteral("24003"));
+    QVERIFY(showsProposal(QStringLiteral("24002")));
+    QVERIFY(type(QStringLiteral("24003")));
     QCOMPARE(edit(1)->text(), QStringLiteral("24003"));
 }
 

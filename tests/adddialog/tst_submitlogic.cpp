@@ -110,6 +110,8 @@ void TestSubmitLogic::stored()
     QFETCH(QString, endPeriod);
 
     DrawsFixture fixture(draws);
+    QVERIFY(fixture.ready);
+
     const SubmitResult result = submitDraw(fixture.table, texts(typed));
 
     QCOMPARE(result.outcome, SubmitResult::Outcome::Stored);
@@ -144,6 +146,7 @@ void TestSubmitLogic::emptyTextIsRejected()
 {
     QFETCH(QString, typed);
     DrawsFixture fixture(Season);
+    QVERIFY(fixture.ready);
     fixture.table.last();
 
     const SubmitResult result = submitDraw(fixture.table, texts(typed));
@@ -159,6 +162,7 @@ void TestSubmitLogic::emptyTextIsRejected()
 void TestSubmitLogic::duplicatePeriodFailsUntilThePendingDrawIsDropped()
 {
     DrawsFixture fixture(Season);
+    QVERIFY(fixture.ready);
     QVERIFY_THROWS_EXCEPTION(StoreError,
                              submitDraw(fixture.table, texts("07002|21|22|23|24|25|26|16")));
     QCOMPARE(fixture.table.state(), TableState::Inserting);

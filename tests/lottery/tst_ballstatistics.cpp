@@ -99,6 +99,8 @@ void TestBallStatistics::countBalls()
     QFETCH(QString, lastBh);
 
     DrawsFixture fixture(draws);
+    QVERIFY(fixture.ready);
+
     if (!range.isEmpty())
         applyRange(fixture.table, range[0].toStdString(), range[1].toStdString());
     // The counters start from zero whatever they held.
@@ -149,6 +151,8 @@ void TestBallStatistics::aBallThatIsNoNumberStopsTheCount()
     QFETCH(QString, text);
 
     DrawsFixture fixture({"07001|01|02|03|04|05|06|07", badDraw, "07003|20|21|22|23|24|25|09"});
+    QVERIFY(fixture.ready);
+
     RedHitCounts red;
     BlueHitCounts blue;
     try {
@@ -166,6 +170,7 @@ void TestBallStatistics::aBallThatIsNoNumberStopsTheCount()
 void TestBallStatistics::aPendingRejectedDrawStopsTheCountBeforeSuspending()
 {
     DrawsFixture fixture({"07001|01|02|03|04|05|06|07"});
+    QVERIFY(fixture.ready);
     fixture.table.insert();
     fixture.table.setFieldText("BH", "07001");
     QVERIFY_THROWS_EXCEPTION(StoreError, fixture.table.post());

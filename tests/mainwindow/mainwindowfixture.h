@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,14 +23,18 @@
 class MainWindowFixture
 {
 protected:
-    // Call from the test class's init() and cleanup().
-    void setUpFixture()
+    // Call from the test class's init(), as QVERIFY(setUpFixture()), and cleanup(). The shared
+    // variables start as in a new process, whatever the test before left in them.
+    [[nodiscard]] bool setUpFixture()
     {
+        resetSharedState();
         m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
+        if (!m_dir->isValid())
+            return false;
         m_boxes = std::make_unique<BoxRecorder>();
         m_table = std::make_unique<DrawTable>();
         m_main = std::make_unique<Tmain>(*m_table, m_dir->path());
+        return true;
     }
 
     void tearDownFixture()
@@ -41,53 +47,59 @@ protected:
     }
 
     // Shows the window and makes it the active one, so that access keys reach it.
-    void showActive()
+    [[nodiscard]] bool showActive()
     {
         m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+        if (!QTest::qWaitForWindowExposed(m_main.get()))
+            return false;
         QApplication::setActiveWindow(m_main.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+        return QTest::qWaitForWindowActive(m_main.get());
     }
 
     std::string dbPath() const { return m_dir->filePath("DATA.db").toStdString(); }
 
     // Stores the draws in the table file with the window closed, then opens a new window on it,
     // shown and active, the grid focused.
-    void reopenWith(const std::vector<DrawRecord> &stored)
+    [[nodiscard]] bool reopenWith(const std::vector<DrawRecord> &stored)
     {
         m_main.reset();
         m_table = std::make_unique<DrawTable>();
         appendDraws(dbPath(), stored);
         m_main = std::make_unique<Tmain>(*m_table, m_dir->path());
-        showActive();
-        m_main->RxDBGrid1->setFocus();
+        if (!showActive())
+            return false;
+        control<DrawGrid>("RxDBGrid1")->setFocus();
+        return true;
     }
 
-    // Replaces a field's text as the user does: a click into it, select all, erase, type.
-    void enterText(QLineEdit *field, const QString &text)
+    // Replaces a field's text as the user does: a click into it, select all, erase, type. False
+    // when the field does not show the text afterwards.
+    [[nodiscard]] bool enterText(QLineEdit *field, const QString &text)
     {
         QApplication::setActiveWindow(m_main.get());
         QTest::mouseClick(field, Qt::LeftButton);
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, text);
-        QCOMPARE(field->text(), text);
+        return field->text() == text;
     }
 
     // Types the bounds into the period fields and clicks the filter button.
-    void filter(const QString &from, const QString &to)
+    [[nodiscard]] bool filter(const QString &from, const QString &to)
     {
-        enterText(m_main->LabeledEdit1, from);
-        enterText(m_main->LabeledEdit2, to);
-        QTest::mouseClick(m_main->SpeedButton50, Qt::LeftButton);
+        if (!enterText(control<QLineEdit>("LabeledEdit1"), from) ||
+            !enterText(control<QLineEdit>("LabeledEdit2"), to))
+            return false;
+        QTest::mouseClick(control<FlatButton>("SpeedButton50"), Qt::LeftButton);
+        return true;
     }
 
     // The same with the bounds set as the fields' texts, so that the focus stays where it is.
     void filterKeepingTheFocus(const QString &from, const QString &to)
     {
-        m_main->LabeledEdit1->setText(from);
-        m_main->LabeledEdit2->setText(to);
-        QTest::mouseClick(m_main->SpeedButton50, Qt::LeftButton);
+        control<QLineEdit>("LabeledEdit1")->setText(from);
+        control<QLineEdit>("LabeledEdit2")->setText(to);
+        QTest::mouseClick(control<FlatButton>("SpeedButton50"), Qt::LeftButton);
     }
 
     template <typename T> T *control(const QString &name) const

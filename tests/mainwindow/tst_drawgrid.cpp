@@ -85,7 +85,7 @@ private slots:
 
 private:
     // The grid in a window with a field on either side, as the main window has.
-    void makeWindow();
+    [[nodiscard]] bool makeWindow();
     QString path() const { return m_dir->filePath(QStringLiteral("DATA.db")); }
     QString currentBh() const { return QString::fromStdString(m_table->fieldText("bh")); }
     // The periods in the file, read by a table of its own.
@@ -132,7 +132,7 @@ void TestDrawGrid::cleanup()
     m_dir.reset();
 }
 
-void TestDrawGrid::makeWindow()
+bool TestDrawGrid::makeWindow()
 {
     m_window = std::make_unique<QWidget>();
     m_window->resize(400, 260);
@@ -145,9 +145,11 @@ void TestDrawGrid::makeWindow()
     QWidget::setTabOrder(m_before, m_grid);
     QWidget::setTabOrder(m_grid, m_after);
     m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        return false;
     m_window->activateWindow();
     m_grid->setFocus();
+    return true;
 }
 
 void TestDrawGrid::modelFollowsTableChanges()
@@ -214,7 +216,9 @@ void TestDrawGrid::modelColumns()
     QCOMPARE(model.columnCount(), 8);
     for (int column = 0; column < 8; ++column) {
         QCOMPARE(model.headerData(column, Qt::Horizontal).toString(), titles[column]);
-        QCOMPARE(DrawGridModel::fieldName(column), fields[column]);
+        // The first row shows the current draw, the first one.
+        QCOMPARE(model.index(0, column).data().toString(),
+                 QString::fromStdString(m_table->fieldText(fields[column].toStdString())));
         const QFont titleFont =
             model.headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>();
         QCOMPARE(titleFont.family(), QStringLiteral("宋体"));
@@ -239,7 +243,7 @@ void TestDrawGrid::modelColumns()
 
 void TestDrawGrid::viewSetUp()
 {
-    makeWindow();
+    QVERIFY(makeWindow());
     QCOMPARE(m_grid->objectName(), QStringLiteral("RxDBGrid1"));
     QCOMPARE(m_grid->model()->objectName(), QStringLiteral("DataSource1"));
     const int widths[] = {47, 35, 35, 35, 35, 35, 35, 42};
@@ -259,7 +263,7 @@ void TestDrawGrid::viewSetUp()
 // while another control has the focus.
 void TestDrawGrid::cellColoursAsDrawn()
 {
-    makeWindow();
+    QVERIFY(makeWindow());
     m_after->setFocus();
     QVERIFY(!m_grid->hasFocus());
     const QImage image = m_grid->viewport()->grab().toImage();
@@ -276,7 +280,7 @@ void TestDrawGrid::cellColoursAsDrawn()
 
 void TestDrawGrid::selectionFollowsTable()
 {
-    makeWindow();
+    QVERIFY(makeWindow());
     const auto selectedRows = [this] {
         QList<int> rows;
         for (const QModelIndex &index : m_grid->selectionModel()->selectedRows())
@@ -302,7 +306,7 @@ void TestDrawGrid::selectionFollowsTable()
 
 void TestDrawGrid::selectingRowMovesTable()
 {
-    makeWindow();
+    QVERIFY(makeWindow());
     QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cellCentre(3, 2));
     QCOMPARE(currentBh(), QStringLiteral("07004"));
     QTest::keyClick(m_grid, Qt::Key_Up);
@@ -329,7 +333,7 @@ void TestDrawGrid::moveWithPendingRecord()
     QFETCH(QString, period);
     QFETCH(QString, currentAfter);
     QFETCH(bool, refused);
-    makeWindow();
+    QVERIFY(makeWindow());
     BoxRecorder boxes;
     QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cellCentre(1, 0));
     m_table->insert();
@@ -369,7 +373,7 @@ void TestDrawGrid::ctrlDeleteAsksFirst()
 {
     QFETCH(QMessageBox::StandardButton, answer);
     QFETCH(QStringList, remaining);
-    makeWindow();
+    QVERIFY(makeWindow());
     BoxRecorder boxes;
     boxes.answer = answer;
     QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cellCentre(2, 0));
@@ -400,7 +404,7 @@ void TestDrawGrid::ctrlDeleteAsksFirst()
 
 void TestDrawGrid::ctrlDeleteOnEmptySetDoesNothing()
 {
-    makeWindow();
+    QVERIFY(makeWindow());
     BoxRecorder boxes;
     applyRange(*m_table, "08001", "08100");
     QCOMPARE(m_grid->model()->rowCount(), 0);
@@ -412,7 +416,7 @@ void TestDrawGrid::ctrlDeleteOnEmptySetDoesNothing()
 
 void TestDrawGrid::ctrlDeleteWithoutSelectedRowDoesNothing()
 {
-    makeWindow();
+    QVERIFY(makeWindow());
     BoxRecorder boxes;
     applyRange(*m_table, "07001", "07003");
     // Stored while the range excludes it, as the add dialog does: current, but no grid row.
@@ -431,7 +435,7 @@ void TestDrawGrid::ctrlDeleteWithoutSelectedRowDoesNothing()
 // still deletes the draw the user was asked about.
 void TestDrawGrid::deleteTakesTheDrawTheBoxAskedAbout()
 {
-    makeWindow();
+    QVERIFY(makeWindow());
     QLineEdit endField;
     int32_t lastPeriodNo = 7005;
     Ttj dialog(*m_table, endField, lastPeriodNo);
@@ -463,7 +467,7 @@ void TestDrawGrid::deleteTakesTheDrawTheBoxAskedAbout()
 
 void TestDrawGrid::deleteRefusesWhenTheDrawIsGone()
 {
-    makeWindow();
+    QVERIFY(makeWindow());
     QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cellCentre(2, 0));
     std::vector<MessageBoxRequest> requests;
     setMessageBoxHook([&](const MessageBoxRequest &request) {
@@ -484,7 +488,7 @@ void TestDrawGrid::deleteRefusesWhenTheDrawIsGone()
 
 void TestDrawGrid::escDropsPendingInsertion()
 {
-    makeWindow();
+    QVERIFY(makeWindow());
     BoxRecorder boxes;
     QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, cellCentre(1, 0));
     m_table->insert();
@@ -507,7 +511,7 @@ void TestDrawGrid::escDropsPendingInsertion()
 
 void TestDrawGrid::insertAddsNothing()
 {
-    makeWindow();
+    QVERIFY(makeWindow());
     QTest::keyClick(m_grid, Qt::Key_Insert);
     QCOMPARE(m_table->state(), TableState::Browsing);
     QCOMPARE(m_grid->model()->rowCount(), 5);
@@ -533,7 +537,7 @@ void TestDrawGrid::doubleClickInside()
     QFETCH(bool, onTitles);
     QFETCH(Qt::MouseButton, button);
     QFETCH(int, emitted);
-    makeWindow();
+    QVERIFY(makeWindow());
     QSignalSpy spy(m_grid, &DrawGrid::doubleClickedInside);
     QWidget *target = onTitles ? m_grid->horizontalHeader()->viewport() : m_grid->viewport();
     const QPoint point = onTitles ? QPoint(60, 8) : QPoint(60, m_grid->viewport()->height() - 5);
@@ -543,7 +547,7 @@ void TestDrawGrid::doubleClickInside()
 
 void TestDrawGrid::doubleClickOnColumnBorderKeepsTheWidth()
 {
-    makeWindow();
+    QVERIFY(makeWindow());
     QHeaderView *titles = m_grid->horizontalHeader();
     const int border = titles->sectionViewportPosition(1);
     QTest::mouseDClick(titles->viewport(), Qt::LeftButton, {}, QPoint(border, 8));
@@ -553,7 +557,7 @@ void TestDrawGrid::doubleClickOnColumnBorderKeepsTheWidth()
 
 void TestDrawGrid::tabLeavesGrid()
 {
-    makeWindow();
+    QVERIFY(makeWindow());
     QVERIFY(m_grid->hasFocus());
     QTest::keyClick(m_grid, Qt::Key_Tab);
     QVERIFY(m_after->hasFocus());
@@ -581,7 +585,7 @@ void TestDrawGrid::letterClicksAccessKeyButton()
     QFETCH(Qt::Key, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, clicked);
-    makeWindow();
+    QVERIFY(makeWindow());
     // Out of view, as the ticket buttons are at the start-up height.
     auto *button =
         new FlatButton(QStringLiteral("SpeedButton51"), QStringLiteral("统计(&S)"), m_window.get());

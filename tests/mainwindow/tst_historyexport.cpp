@@ -16,7 +16,7 @@ class TestHistoryExport : public QObject, public MainWindowFixture
     Q_OBJECT
 
 private slots:
-    void init() { setUpFixture(); }
+    void init() { QVERIFY(setUpFixture()); }
     void cleanup() { tearDownFixture(); }
 
     void exportThenImport_data();
@@ -44,7 +44,7 @@ std::vector<DrawRecord> sampleDraws()
 QStringList TestHistoryExport::exportThroughMenu(const QString &answer)
 {
     FileDialogAnswer files(answer);
-    QWidget *viewport = m_main->RxDBGrid1->viewport();
+    QWidget *viewport = control<DrawGrid>("RxDBGrid1")->viewport();
     chooseFromContextMenu(viewport, viewport->rect().center(), QStringLiteral("导出开奖数据…"));
     QStringList asked;
     for (const FileDialogRequest &request : files.requests) {
@@ -82,7 +82,7 @@ void TestHistoryExport::exportThenImport()
     QFETCH(int, first);
     QFETCH(int, last);
     const std::vector<DrawRecord> stored = sampleDraws();
-    reopenWith(stored);
+    QVERIFY(reopenWith(stored));
     if (!start.isEmpty())
         filterKeepingTheFocus(start, end);
     if (pendingDraw) {
@@ -125,7 +125,7 @@ void TestHistoryExport::exportThenImport()
 
 void TestHistoryExport::emptySetIsNotExported()
 {
-    reopenWith(sampleDraws());
+    QVERIFY(reopenWith(sampleDraws()));
     filterKeepingTheFocus("04020", "04010");
     QCOMPARE(m_main->DataSource1->rowCount(), 0);
     QVERIFY(exportThroughMenu(m_dir->filePath("empty.csv")).isEmpty());
@@ -136,7 +136,7 @@ void TestHistoryExport::emptySetIsNotExported()
 
 void TestHistoryExport::unwritableFileIsReported()
 {
-    reopenWith(sampleDraws());
+    QVERIFY(reopenWith(sampleDraws()));
     const QString path = m_dir->filePath("no such folder/draws.csv");
     exportThroughMenu(path);
     QCOMPARE(m_boxes->errorBoxes().size(), std::size_t(1));

@@ -25,7 +25,7 @@ class TestHistoryImport : public QObject, public MainWindowFixture
     Q_OBJECT
 
 private slots:
-    void init() { setUpFixture(); }
+    void init() { QVERIFY(setUpFixture()); }
     void cleanup();
 
     void importFromFile_data();
@@ -41,10 +41,10 @@ private slots:
     void onlyPlainFilesAreRead();
 
 private:
-    // The main window again, on a table holding `stored`, shown and active.
+    // The file's path in the test's folder, or an empty text when it could not be written.
     QString writeFile(const QString &name, const QByteArray &bytes) const;
     QStringList messages() const;
-    QPoint gridPoint() const { return m_main->RxDBGrid1->viewport()->rect().center(); }
+    QPoint gridPoint() const { return control<DrawGrid>("RxDBGrid1")->viewport()->rect().center(); }
 };
 
 namespace {
@@ -75,8 +75,7 @@ void TestHistoryImport::cleanup()
 QString TestHistoryImport::writeFile(const QString &name, const QByteArray &bytes) const
 {
     const QString path = m_dir->filePath(name);
-    writeBytes(path, bytes);
-    return path;
+    return writeBytes(path, bytes) ? path : QString();
 }
 
 QStringList TestHistoryImport::messages() const
@@ -110,17 +109,18 @@ void TestHistoryImport::importFromFile()
     QFETCH(QString, lineEnd);
     QFETCH(bool, import);
     const HistoryFile history = HistoryFile::generate();
-    reopenWith(history.stored);
+    QVERIFY(reopenWith(history.stored));
     QAbstractItemModelTester tester(m_main->DataSource1,
                                     QAbstractItemModelTester::FailureReportingMode::QtTest);
     filterKeepingTheFocus("05001", "05010");
     QVERIFY(m_main->Table1.hasRange());
     const QString path = writeFile("历史数据.txt", encoded(history.lines.join(lineEnd), encoding));
+    QVERIFY(!path.isEmpty());
 
     FileDialogAnswer files(path);
     SummaryAnswer summary(import);
-    const QStringList menu = chooseFromContextMenu(m_main->RxDBGrid1->viewport(), gridPoint(),
-                                                   QStringLiteral("导入开奖数据…"));
+    const QStringList menu = chooseFromContextMenu(control<DrawGrid>("RxDBGrid1")->viewport(),
+                                                   gridPoint(), QStringLiteral("导入开奖数据…"));
 
     QCOMPARE(menu, (QStringList{"导入开奖数据…", "粘贴开奖数据", "导出开奖数据…"}));
     QCOMPARE(files.requests.size(), std::size_t(1));
@@ -137,8 +137,8 @@ void TestHistoryImport::importFromFile()
         // Nothing stored and the window as it was: the range, the fields, LastPeriodNo.
         QVERIFY(readStoredDraws(dbPath()) == history.stored);
         QVERIFY(m_main->Table1.hasRange());
-        QCOMPARE(m_main->LabeledEdit1->text(), QStringLiteral("05001"));
-        QCOMPARE(m_main->LabeledEdit2->text(), QStringLiteral("05010"));
+        QCOMPARE(control<QLineEdit>("LabeledEdit1")->text(), QStringLiteral("05001"));
+        QCOMPARE(control<QLineEdit>("LabeledEdit2")->text(), QStringLiteral("05010"));
         QCOMPARE(LastPeriodNo, HistoryFile::period(2995).toInt());
         return;
     }
@@ -148,12 +148,12 @@ void TestHistoryImport::importFromFile()
     const DrawGridModel *model = m_main->DataSource1;
     QCOMPARE(model->rowCount(), int(history.afterImport.size()));
     QVERIFY(!m_main->Table1.hasRange());
-    QCOMPARE(m_main->RxDBGrid1->currentIndex().row(), 0);
-    QCOMPARE(m_main->RxDBGrid1->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(control<DrawGrid>("RxDBGrid1")->currentIndex().row(), 0);
+    QCOMPARE(control<DrawGrid>("RxDBGrid1")->selectionModel()->selectedRows().size(), 1);
     QCOMPARE(m_main->Table1.fieldText("BH"), std::string("03001"));
     QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("03001"));
-    QCOMPARE(m_main->LabeledEdit1->text(), QStringLiteral("03001"));
-    QCOMPARE(m_main->LabeledEdit2->text(), QStringLiteral("22150"));
+    QCOMPARE(control<QLineEdit>("LabeledEdit1")->text(), QStringLiteral("03001"));
+    QCOMPARE(control<QLineEdit>("LabeledEdit2")->text(), QStringLiteral("22150"));
     QCOMPARE(LastPeriodNo, 22150);
 }
 
@@ -189,11 +189,11 @@ void TestHistoryImport::paste()
     const std::vector<DrawRecord> stored = {
         record("07001", {"1", "2", "3", "4", "5", "6", "7"}),
         record("07002", {"01", "02", "03", "04", "05", "06", "07"})};
-    reopenWith(stored);
+    QVERIFY(reopenWith(stored));
     QGuiApplication::clipboard()->setText(clipboard);
 
     SummaryAnswer summary(true);
-    QTest::keyClick(m_main->RxDBGrid1, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(control<DrawGrid>("RxDBGrid1"), Qt::Key_V, Qt::ControlModifier);
 
     QStringList keys;
     for (const DrawRecord &draw : readStoredDraws(dbPath()))
@@ -212,7 +212,7 @@ void TestHistoryImport::paste()
     QCOMPARE(summary.rejectedCount, rejectedCount);
     QVERIFY(m_boxes->requests.empty());
     QCOMPARE(m_main->DataSource1->rowCount(), storedAfter.size());
-    QCOMPARE(m_main->LabeledEdit2->text(), storedAfter.back());
+    QCOMPARE(control<QLineEdit>("LabeledEdit2")->text(), storedAfter.back());
     QCOMPARE(LastPeriodNo, storedAfter.back().toInt());
 }
 
@@ -220,12 +220,12 @@ void TestHistoryImport::paste()
 void TestHistoryImport::ctrlVInAFieldPastesText()
 {
     QGuiApplication::clipboard()->setText("07001 01 02 03 04 05 06 07");
-    showActive();
-    m_main->LabeledEdit1->clear();
-    m_main->LabeledEdit1->setFocus();
+    QVERIFY(showActive());
+    control<QLineEdit>("LabeledEdit1")->clear();
+    control<QLineEdit>("LabeledEdit1")->setFocus();
     SummaryAnswer summary(false);
-    QTest::keyClick(m_main->LabeledEdit1, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(m_main->LabeledEdit1->text(), QStringLiteral("07001"));
+    QTest::keyClick(control<QLineEdit>("LabeledEdit1"), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(control<QLineEdit>("LabeledEdit1")->text(), QStringLiteral("07001"));
     QVERIFY(!summary.shown());
     QVERIFY(readStoredDraws(dbPath()).empty());
 }
@@ -254,20 +254,24 @@ void TestHistoryImport::drop()
     QFETCH(bool, accepted);
     QFETCH(bool, imported);
     QFETCH(QString, message);
-    reopenWith({record("07001", {"01", "02", "03", "04", "05", "06", "07"})});
+    QVERIFY(reopenWith({record("07001", {"01", "02", "03", "04", "05", "06", "07"})}));
     QMimeData data;
     QList<QUrl> urls;
     for (const QString &name : files) {
-        urls << (name.startsWith("https:")
-                     ? QUrl(name)
-                     : QUrl::fromLocalFile(writeFile(name, "07002,01,02,03,04,05,06,08\r\n")));
+        if (name.startsWith("https:")) {
+            urls << QUrl(name);
+            continue;
+        }
+        const QString path = writeFile(name, "07002,01,02,03,04,05,06,08\r\n");
+        QVERIFY(!path.isEmpty());
+        urls << QUrl::fromLocalFile(path);
     }
     if (!urls.isEmpty())
         data.setUrls(urls);
     if (!text.isEmpty())
         data.setText(text);
 
-    QWidget *viewport = m_main->RxDBGrid1->viewport();
+    QWidget *viewport = control<DrawGrid>("RxDBGrid1")->viewport();
     const QPoint point = gridPoint();
     QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &enter);
@@ -288,7 +292,7 @@ void TestHistoryImport::drop()
         QTRY_VERIFY(summary.shown());
         QCOMPARE(summary.newCount, QStringLiteral("1 期"));
         QCOMPARE(readStoredDraws(dbPath()).size(), std::size_t(2));
-        QCOMPARE(m_main->LabeledEdit2->text(), QStringLiteral("07002"));
+        QCOMPARE(control<QLineEdit>("LabeledEdit2")->text(), QStringLiteral("07002"));
         return;
     }
     QTRY_COMPARE(m_boxes->requests.size(), std::size_t(1));
@@ -301,17 +305,18 @@ void TestHistoryImport::drop()
 // user drops the draw with Esc.
 void TestHistoryImport::pendingDrawBlocksImport()
 {
-    reopenWith({record("07001", {"01", "02", "03", "04", "05", "06", "07"})});
+    QVERIFY(reopenWith({record("07001", {"01", "02", "03", "04", "05", "06", "07"})}));
     DrawTable &table = m_main->Table1;
     table.insert();
     table.setFieldText("BH", "07001");
     QVERIFY_THROWS_EXCEPTION(std::exception, table.post());
     const QString path = writeFile("draws.txt", "07002 01 02 03 04 05 06 08\n");
+    QVERIFY(!path.isEmpty());
 
     FileDialogAnswer files(path);
     {
         SummaryAnswer summary(true);
-        QTest::keyClick(m_main->RxDBGrid1, Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(control<DrawGrid>("RxDBGrid1"), Qt::Key_O, Qt::ControlModifier);
         QVERIFY(!summary.shown());
     }
     QVERIFY(files.requests.empty());
@@ -320,9 +325,9 @@ void TestHistoryImport::pendingDrawBlocksImport()
     QCOMPARE(readStoredDraws(dbPath()).size(), std::size_t(1));
     QCOMPARE(table.state(), TableState::Inserting);
 
-    QTest::keyClick(m_main->RxDBGrid1, Qt::Key_Escape);
+    QTest::keyClick(control<DrawGrid>("RxDBGrid1"), Qt::Key_Escape);
     SummaryAnswer summary(true);
-    QTest::keyClick(m_main->RxDBGrid1, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(control<DrawGrid>("RxDBGrid1"), Qt::Key_O, Qt::ControlModifier);
     QVERIFY(summary.shown());
     QCOMPARE(readStoredDraws(dbPath()).size(), std::size_t(2));
     QCOMPARE(m_boxes->errorBoxes().size(), std::size_t(1));
@@ -330,10 +335,10 @@ void TestHistoryImport::pendingDrawBlocksImport()
 
 void TestHistoryImport::unreadableFileIsReported()
 {
-    showActive();
+    QVERIFY(showActive());
     FileDialogAnswer files(m_dir->filePath("没有这个文件.txt"));
     SummaryAnswer summary(true);
-    QTest::keyClick(m_main->RxDBGrid1, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(control<DrawGrid>("RxDBGrid1"), Qt::Key_O, Qt::ControlModifier);
     QVERIFY(!summary.shown());
     QCOMPARE(m_boxes->errorBoxes().size(), std::size_t(1));
     const QString text = m_boxes->errorBoxes().front().text;
@@ -357,7 +362,7 @@ void TestHistoryImport::onlyPlainFilesAreRead()
 {
     QFETCH(QString, kind);
     QFETCH(bool, dropped);
-    showActive();
+    QVERIFY(showActive());
     const QString path = m_dir->filePath(QStringLiteral("draws.txt"));
     if (kind == QLatin1String("pipe"))
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
@@ -368,7 +373,7 @@ void TestHistoryImport::onlyPlainFilesAreRead()
     if (dropped) {
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(path)});
-        QWidget *viewport = m_main->RxDBGrid1->viewport();
+        QWidget *viewport = control<DrawGrid>("RxDBGrid1")->viewport();
         QDragEnterEvent enter(gridPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(viewport, &enter);
         QDragMoveEvent move(gridPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -378,7 +383,7 @@ void TestHistoryImport::onlyPlainFilesAreRead()
         QVERIFY(drop.isAccepted());
     } else {
         FileDialogAnswer files(path);
-        QTest::keyClick(m_main->RxDBGrid1, Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(control<DrawGrid>("RxDBGrid1"), Qt::Key_O, Qt::ControlModifier);
     }
     QTRY_COMPARE(m_boxes->errorBoxes().size(), std::size_t(1));
     const QString text = m_boxes->errorBoxes().front().text;

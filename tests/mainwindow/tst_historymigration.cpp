@@ -27,9 +27,9 @@ private slots:
 
 private:
     QString dbPath() const { return m_dir->filePath("DATA.db"); }
-    void writeCompanion(const QString &name, const QByteArray &bytes) const
+    [[nodiscard]] bool writeCompanion(const QString &name, const QByteArray &bytes) const
     {
-        writeBytes(m_dir->filePath(name), bytes);
+        return writeBytes(m_dir->filePath(name), bytes);
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -38,6 +38,7 @@ private:
 
 void TestHistoryMigration::init()
 {
+    resetSharedState();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_boxes = std::make_unique<BoxRecorder>();
@@ -52,7 +53,7 @@ void TestHistoryMigration::cleanup()
 void TestHistoryMigration::paradoxTableIsConvertedAndOpened()
 {
     QVERIFY(writeParadoxTable(dbPath(), numberedRows(40)));
-    writeCompanion("DATA.PX", "primary index");
+    QVERIFY(writeCompanion("DATA.PX", "primary index"));
     const QByteArray oldTable = snapshot(m_dir->path()).value("DATA.db");
 
     DrawTable table;
@@ -95,7 +96,7 @@ void TestHistoryMigration::damagedTableIsLeftAlone()
     QVERIFY(table.open(QIODevice::ReadWrite));
     QVERIFY(table.resize(table.size() / 2));
     table.close();
-    writeCompanion("DATA.PX", "primary index");
+    QVERIFY(writeCompanion("DATA.PX", "primary index"));
     const QMap<QString, QByteArray> before = snapshot(m_dir->path());
 
     DrawTable drawTable;

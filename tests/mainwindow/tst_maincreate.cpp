@@ -17,7 +17,11 @@ class TestMainCreate : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { m_boxes = std::make_unique<BoxRecorder>(); }
+    void init()
+    {
+        resetSharedState();
+        m_boxes = std::make_unique<BoxRecorder>();
+    }
     void cleanup() { m_boxes.reset(); }
 
     void missingFileIsCreatedAndOpenedEmpty_data();

@@ -35,7 +35,7 @@ class TestMainLayout : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 private slots:
-    void init() { setUpFixture(); }
+    void init() { QVERIFY(setUpFixture()); }
     void cleanup() { tearDownFixture(); }
 
     void geometry_data();
@@ -190,23 +190,27 @@ void TestMainLayout::captionsAndStartTexts()
 
 void TestMainLayout::fontsAndColours()
 {
-    const auto checkFont = [](QWidget *widget, const QString &family, int pixels, bool bold) {
-        QVERIFY2(widget, "missing control");
-        QCOMPARE(widget->font().family(), family);
-        QCOMPARE(widget->font().pixelSize(), pixels);
-        QCOMPARE(widget->font().bold(), bold);
+    // Family, pixel size and weight, as "宋体 21px bold".
+    const auto font = [](const QWidget *widget) {
+        if (!widget)
+            return QStringLiteral("missing control");
+        const QFont &font = widget->font();
+        return QStringLiteral("%1 %2px%3")
+            .arg(font.family())
+            .arg(font.pixelSize())
+            .arg(font.bold() ? QStringLiteral(" bold") : QString());
     };
-    checkFont(m_main.get(), "宋体", 13, false);
-    checkFont(control<QWidget>("Edit7"), "宋体", 13, false);
-    checkFont(control<QWidget>("RxDBGrid1"), "宋体", 13, false);
-    checkFont(control<QWidget>("RxLabel1"), "宋体", 21, true);
-    checkFont(control<QWidget>("RxLabel5"), "宋体", 12, false);
-    checkFont(control<QWidget>("RxLabel2"), "幼圆", 21, true);
-    checkFont(control<QWidget>("RxLabel3"), "Arial Black", 13, false);
-    checkFont(control<QWidget>("SpeedButton5"), "Arial Black", 13, false);
-    checkFont(control<QWidget>("SpeedButton40"), "Arial Black", 13, false);
-    checkFont(control<QWidget>("CheckListBox1"), "Arial", 13, false);
-    checkFont(control<QWidget>("SpeedButton57"), "宋体", 13, false);
+    QCOMPARE(font(m_main.get()), "宋体 13px");
+    QCOMPARE(font(control<QWidget>("Edit7")), "宋体 13px");
+    QCOMPARE(font(control<QWidget>("RxDBGrid1")), "宋体 13px");
+    QCOMPARE(font(control<QWidget>("RxLabel1")), "宋体 21px bold");
+    QCOMPARE(font(control<QWidget>("RxLabel5")), "宋体 12px");
+    QCOMPARE(font(control<QWidget>("RxLabel2")), "幼圆 21px bold");
+    QCOMPARE(font(control<QWidget>("RxLabel3")), "Arial Black 13px");
+    QCOMPARE(font(control<QWidget>("SpeedButton5")), "Arial Black 13px");
+    QCOMPARE(font(control<QWidget>("SpeedButton40")), "Arial Black 13px");
+    QCOMPARE(font(control<QWidget>("CheckListBox1")), "Arial 13px");
+    QCOMPARE(font(control<QWidget>("SpeedButton57")), "宋体 13px");
 
     // The ball's colour is how a red ball button is told from a blue one.
     for (int n = 1; n <= 49; ++n) {
@@ -289,7 +293,7 @@ void TestMainLayout::tabOrder()
 {
     QFETCH(QString, from);
     QFETCH(QString, to);
-    showActive();
+    QVERIFY(showActive());
     auto *start = control<QWidget>(from);
     QVERIFY(start);
     start->setFocus(Qt::TabFocusReason);
@@ -302,18 +306,18 @@ void TestMainLayout::tabOrder()
 
 void TestMainLayout::gridHasTheFocusAtFirstShow()
 {
-    showActive();
+    QVERIFY(showActive());
     QCOMPARE(QApplication::focusWidget(), control<QWidget>("RxDBGrid1"));
 }
 
 void TestMainLayout::percentageCellsTakeFocusButNoTyping()
 {
-    showActive();
+    QVERIFY(showActive());
     auto *cell = control<QLineEdit>("Edit20");
     cell->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), cell);
     QSignalSpy changes(cell, &QLineEdit::textChanged);
-    type(QStringLiteral("12.5中"));
+    QVERIFY(type(QStringLiteral("12.5中")));
     QVERIFY(cell->text().isEmpty());
     QCOMPARE(changes.count(), 0);
 }
@@ -354,7 +358,7 @@ void TestMainLayout::periodFieldsCountGbkBytes()
     QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
-    showActive();
+    QVERIFY(showActive());
     auto *edit = control<QLineEdit>(field);
     // The first showing fills the period fields; the user types over an emptied field.
     if (field.startsWith(QLatin1String("LabeledEdit1")) || field == QLatin1String("LabeledEdit2"))
@@ -362,7 +366,7 @@ void TestMainLayout::periodFieldsCountGbkBytes()
     edit->setFocus(Qt::TabFocusReason);
     edit->end(false);
     QTRY_COMPARE(QApplication::focusWidget(), edit);
-    type(typed);
+    QVERIFY(type(typed));
     QCOMPARE(edit->text(), shown);
 }
 
@@ -381,7 +385,7 @@ void TestMainLayout::accessKeys()
 {
     QFETCH(char, letter);
     QFETCH(QString, name);
-    showActive();
+    QVERIFY(showActive());
     QCOMPARE(m_main->frameGeometry().height(), 415);
     auto *button = control<FlatButton>(name);
     QSignalSpy clicks(button, &QAbstractButton::clicked);
@@ -411,7 +415,7 @@ void TestMainLayout::letterAloneFromControlsThatTakeNoTyping()
 {
     QFETCH(QString, focus);
     QFETCH(int, tickets);
-    showActive();
+    QVERIFY(showActive());
     auto *target = control<QWidget>(focus);
     if (auto *choice = qobject_cast<QRadioButton *>(target))
         choice->setChecked(true);
@@ -436,7 +440,7 @@ void TestMainLayout::choiceGroupIsEnteredAtItsChoice_data()
 void TestMainLayout::choiceGroupIsEnteredAtItsChoice()
 {
     QFETCH(QString, chosen);
-    showActive();
+    QVERIFY(showActive());
     auto *choice = control<QRadioButton>(chosen);
     choice->setChecked(true);
     auto *grid = control<QWidget>("RxDBGrid1");
@@ -480,21 +484,23 @@ QListWidget *TestMainLayout::ticketListWith(int lines)
 void TestMainLayout::ticketListWrapsIntoThreeColumnsOfSixteenPixelRows()
 {
     m_main->SpeedButton57Click();
-    showActive();
+    QVERIFY(showActive());
     auto *list = control<QListWidget>("CheckListBox1");
-    const auto checkThreeFullColumns = [list] {
-        QTRY_VERIFY(list->visualItemRect(list->item(17)).isValid());
+    const auto threeFullColumns = [list] {
+        if (!QTest::qWaitFor([list] { return list->visualItemRect(list->item(17)).isValid(); }))
+            return false;
         const int column = list->viewport()->width() / 3;
         // 101 pixels inside the frame hold six rows; each column fills before the next.
         for (int i = 0; i < 18; ++i) {
             const QRect rect = list->visualItemRect(list->item(i));
-            QCOMPARE(rect.topLeft(), QPoint(column * (i / 6), 16 * (i % 6)));
-            QVERIFY(rect.right() < list->viewport()->width());
+            if (rect.topLeft() != QPoint(column * (i / 6), 16 * (i % 6)) ||
+                rect.right() >= list->viewport()->width())
+                return false;
         }
-        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        return !list->horizontalScrollBar()->isVisible();
     };
     ticketListWith(18);
-    checkThreeFullColumns();
+    QVERIFY(threeFullColumns());
 
     // A fourth column lies beyond the right edge, reached by scrolling.
     ticketListWith(1);
@@ -503,13 +509,13 @@ void TestMainLayout::ticketListWrapsIntoThreeColumnsOfSixteenPixelRows()
 
     list->clear();
     ticketListWith(18);
-    checkThreeFullColumns();
+    QVERIFY(threeFullColumns());
 }
 
 void TestMainLayout::ticketListTicksOnTheBoxAndWithSpace()
 {
     m_main->SpeedButton57Click();
-    showActive();
+    QVERIFY(showActive());
     QListWidget *list = ticketListWith(2);
     QTRY_VERIFY(list->visualItemRect(list->item(1)).isValid());
     const QRect first = list->visualItemRect(list->item(0));

@@ -35,6 +35,7 @@ class TestMainRange : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 private slots:
+    void init() { resetSharedState(); }
     void cleanup();
 
     void firstShowingFillsTheFieldsFromTheStoredDraws_data();
@@ -50,8 +51,9 @@ private slots:
 private:
     // The program's two windows on a DATA.db holding these draws (no file: bytes written as is),
     // the main window shown and active.
-    void start(const std::vector<DrawRecord> &draws, const QByteArray &fileBytes = {});
-    void clickAdd();
+    [[nodiscard]] bool start(const std::vector<DrawRecord> &draws,
+                             const QByteArray &fileBytes = {});
+    [[nodiscard]] bool clickAdd();
     QStringList gridPeriods() const;
     int selectedGridRow() const;
     std::string currentPeriod() const { return m_main->Table1.fieldText("BH"); }
@@ -61,7 +63,7 @@ private:
     std::unique_ptr<Ttj> m_tj;
 };
 
-void TestMainRange::start(const std::vector<DrawRecord> &draws, const QByteArray &fileBytes)
+bool TestMainRange::start(const std::vector<DrawRecord> &draws, const QByteArray &fileBytes)
 {
     m_files = std::make_unique<TableFixture>();
     if (fileBytes.isEmpty())
@@ -72,10 +74,10 @@ void TestMainRange::start(const std::vector<DrawRecord> &draws, const QByteArray
     // As the program starts: the main window, then the dialog hidden on its table and field.
     m_table = std::make_unique<DrawTable>();
     m_main = std::make_unique<Tmain>(*m_table, m_files->filePath(QString()));
-    m_tj = std::make_unique<Ttj>(*m_table, *m_main->LabeledEdit2, LastPeriodNo);
+    m_tj = std::make_unique<Ttj>(*m_table, *control<QLineEdit>("LabeledEdit2"), LastPeriodNo);
     m_tj->hide();
     m_main->setAddDialog(m_tj.get());
-    showActive();
+    return showActive();
 }
 
 void TestMainRange::cleanup()
@@ -85,24 +87,25 @@ void TestMainRange::cleanup()
     m_files.reset();
 }
 
-void TestMainRange::clickAdd()
+bool TestMainRange::clickAdd()
 {
-    QTest::mouseClick(m_main->SpeedButton52, Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowActive(m_tj.get()));
+    QTest::mouseClick(control<FlatButton>("SpeedButton52"), Qt::LeftButton);
+    return QTest::qWaitForWindowActive(m_tj.get());
 }
 
 QStringList TestMainRange::gridPeriods() const
 {
-    return columnTexts(*m_main->RxDBGrid1->model(), 0);
+    return columnTexts(*control<DrawGrid>("RxDBGrid1")->model(), 0);
 }
 
 // The one selected row, also the grid's current row; -1 for none, -2 when they disagree.
 int TestMainRange::selectedGridRow() const
 {
-    const QModelIndexList rows = m_main->RxDBGrid1->selectionModel()->selectedRows();
+    const QModelIndexList rows = control<DrawGrid>("RxDBGrid1")->selectionModel()->selectedRows();
     if (rows.isEmpty())
         return -1;
-    if (rows.size() != 1 || rows.first().row() != m_main->RxDBGrid1->currentIndex().row())
+    if (rows.size() != 1 ||
+        rows.first().row() != control<DrawGrid>("RxDBGrid1")->currentIndex().row())
         return -2;
     return rows.first().row();
 }
@@ -142,11 +145,11 @@ void TestMainRange::firstShowingFillsTheFieldsFromTheStoredDraws()
     QFETCH(QString, end);
     QFETCH(int, lastPeriodNo);
     QFETCH(QString, proposal);
-    this->start(periods(stored));
+    QVERIFY(this->start(periods(stored)));
 
     QVERIFY(m_boxes->requests.empty());
-    QCOMPARE(m_main->LabeledEdit1->text(), start);
-    QCOMPARE(m_main->LabeledEdit2->text(), end);
+    QCOMPARE(control<QLineEdit>("LabeledEdit1")->text(), start);
+    QCOMPARE(control<QLineEdit>("LabeledEdit2")->text(), end);
     QCOMPARE(LastPeriodNo, lastPeriodNo);
     // No range: the grid shows every draw from the first, which is current and selected.
     QVERIFY(!m_main->Table1.hasRange());
@@ -154,38 +157,38 @@ void TestMainRange::firstShowingFillsTheFieldsFromTheStoredDraws()
     QCOMPARE(gridPeriods(), stored);
     QCOMPARE(selectedGridRow(), stored.isEmpty() ? -1 : 0);
 
-    clickAdd();
+    QVERIFY(clickAdd());
     QCOMPARE(m_tj->LabeledEdit1->text(), proposal);
 }
 
 void TestMainRange::firstShowingWithANonNumericLastPeriodLeavesTheFieldsEmpty()
 {
-    start(periods({"07001", "07002", "xx"}));
+    QVERIFY(start(periods({"07001", "07002", "xx"})));
 
     QCOMPARE(errorTexts(), QStringList{"'xx' is not a valid integer value."});
     QCOMPARE(m_boxes->requests.size(), std::size_t(1));
-    QCOMPARE(m_main->LabeledEdit1->text(), QString());
-    QCOMPARE(m_main->LabeledEdit2->text(), QString());
+    QCOMPARE(control<QLineEdit>("LabeledEdit1")->text(), QString());
+    QCOMPARE(control<QLineEdit>("LabeledEdit2")->text(), QString());
     // The grid is back at the first draw, refreshing, and follows the keys.
     QVERIFY(!m_main->Table1.refreshSuspended());
     QCOMPARE(gridPeriods(), QStringList({"07001", "07002", "xx"}));
     QCOMPARE(currentPeriod(), std::string("07001"));
     QCOMPARE(selectedGridRow(), 0);
-    m_main->RxDBGrid1->setFocus();
-    QTest::keyClick(m_main->RxDBGrid1, Qt::Key_Down);
+    control<DrawGrid>("RxDBGrid1")->setFocus();
+    QTest::keyClick(control<DrawGrid>("RxDBGrid1"), Qt::Key_Down);
     QCOMPARE(currentPeriod(), std::string("07002"));
     QCOMPARE(selectedGridRow(), 1);
 }
 
 void TestMainRange::firstShowingAfterAFailedOpeningShowsNoSecondBox()
 {
-    start({}, QByteArray("This is not a draw table.\n"));
+    QVERIFY(start({}, QByteArray("This is not a draw table.\n")));
 
     QCOMPARE(m_boxes->requests.size(), std::size_t(1));
     QCOMPARE(m_boxes->errorBoxes().size(), std::size_t(1));
     QVERIFY(!m_main->Table1.isOpen());
-    QCOMPARE(m_main->LabeledEdit1->text(), QString());
-    QCOMPARE(m_main->LabeledEdit2->text(), QString());
+    QCOMPARE(control<QLineEdit>("LabeledEdit1")->text(), QString());
+    QCOMPARE(control<QLineEdit>("LabeledEdit2")->text(), QString());
     QCOMPARE(gridPeriods(), QStringList());
 }
 
@@ -219,9 +222,9 @@ void TestMainRange::filterShowsTheDrawsBetweenTheBounds()
     QFETCH(QString, from);
     QFETCH(QString, to);
     QFETCH(QStringList, shown);
-    start(drawsOfYear("07", 153));
+    QVERIFY(start(drawsOfYear("07", 153)));
 
-    filter(from, to);
+    QVERIFY(filter(from, to));
     QVERIFY(m_boxes->requests.empty());
     QVERIFY(m_main->Table1.hasRange());
     QCOMPARE(gridPeriods(), shown);
@@ -230,26 +233,26 @@ void TestMainRange::filterShowsTheDrawsBetweenTheBounds()
     QCOMPARE(selectedGridRow(), shown.isEmpty() ? -1 : 0);
     if (!shown.isEmpty())
         QCOMPARE(QString::fromStdString(currentPeriod()), shown.first());
-    QCOMPARE(m_main->LabeledEdit1->text(), from);
-    QCOMPARE(m_main->LabeledEdit2->text(), to);
+    QCOMPARE(control<QLineEdit>("LabeledEdit1")->text(), from);
+    QCOMPARE(control<QLineEdit>("LabeledEdit2")->text(), to);
 }
 
 void TestMainRange::sameBoundsAgainKeepTheCurrentDraw()
 {
-    start(drawsOfYear("07", 153));
-    filter("07010", "07020");
-    m_main->RxDBGrid1->setFocus();
+    QVERIFY(start(drawsOfYear("07", 153)));
+    QVERIFY(filter("07010", "07020"));
+    control<DrawGrid>("RxDBGrid1")->setFocus();
     for (int i = 0; i < 3; ++i)
-        QTest::keyClick(m_main->RxDBGrid1, Qt::Key_Down);
+        QTest::keyClick(control<DrawGrid>("RxDBGrid1"), Qt::Key_Down);
     QCOMPARE(currentPeriod(), std::string("07013"));
 
-    QTest::mouseClick(m_main->SpeedButton50, Qt::LeftButton);
+    QTest::mouseClick(control<FlatButton>("SpeedButton50"), Qt::LeftButton);
     QCOMPARE(currentPeriod(), std::string("07013"));
     QCOMPARE(selectedGridRow(), 3);
     QCOMPARE(gridPeriods().size(), 11);
 
     // Other bounds are a new range, entered at its first draw.
-    filter("07010", "07021");
+    QVERIFY(filter("07010", "07021"));
     QCOMPARE(currentPeriod(), std::string("07010"));
     QCOMPARE(selectedGridRow(), 0);
     QCOMPARE(gridPeriods().size(), 12);
@@ -258,18 +261,18 @@ void TestMainRange::sameBoundsAgainKeepTheCurrentDraw()
 
 void TestMainRange::filterFailsWhileADuplicateIsPending()
 {
-    start(drawsOfYear("07", 153));
-    clickAdd();
+    QVERIFY(start(drawsOfYear("07", 153)));
+    QVERIFY(clickAdd());
     // A range set while the dialog is open, then a period that is already stored.
-    filter("07001", "07020");
+    QVERIFY(filter("07001", "07020"));
     QApplication::setActiveWindow(m_tj.get());
     QVERIFY(QTest::qWaitForWindowActive(m_tj.get()));
     m_tj->LabeledEdit1->setFocus();
     m_tj->LabeledEdit1->selectAll();
-    type("07005");
+    QVERIFY(type("07005"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     for (const char *ball : {"01", "02", "03", "04", "05", "06", "07"}) {
-        type(ball);
+        QVERIFY(type(ball));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     }
     QCOMPARE(m_boxes->errorBoxes().size(), std::size_t(1));
@@ -281,7 +284,7 @@ void TestMainRange::filterFailsWhileADuplicateIsPending()
     QCOMPARE(pendingGrid.size(), 21);
     QVERIFY(pendingRow >= 0);
 
-    filter("07010", "07012");
+    QVERIFY(filter("07010", "07012"));
     QCOMPARE(errorTexts(), QStringList({duplicate, duplicate}));
     QCOMPARE(gridPeriods(), pendingGrid);
     QCOMPARE(selectedGridRow(), pendingRow);
@@ -290,7 +293,7 @@ void TestMainRange::filterFailsWhileADuplicateIsPending()
     QCOMPARE(m_files->fileDraws().size(), std::size_t(153));
 
     // The add button still proposes the next period, then fails to cancel the range.
-    QTest::mouseClick(m_main->SpeedButton52, Qt::LeftButton);
+    QTest::mouseClick(control<FlatButton>("SpeedButton52"), Qt::LeftButton);
     QCOMPARE(m_tj->LabeledEdit1->text(), QStringLiteral("07154"));
     QCOMPARE(errorTexts(), QStringList({duplicate, duplicate, duplicate}));
     QVERIFY(m_main->Table1.hasRange());
@@ -299,20 +302,20 @@ void TestMainRange::filterFailsWhileADuplicateIsPending()
 
 void TestMainRange::addButtonCancelsTheRangeAndProposesTheNextPeriod()
 {
-    start(drawsOfYear("07", 153));
-    filter("07010", "07020");
-    m_main->RxDBGrid1->setFocus();
+    QVERIFY(start(drawsOfYear("07", 153)));
+    QVERIFY(filter("07010", "07020"));
+    control<DrawGrid>("RxDBGrid1")->setFocus();
     for (int i = 0; i < 3; ++i)
-        QTest::keyClick(m_main->RxDBGrid1, Qt::Key_Down);
+        QTest::keyClick(control<DrawGrid>("RxDBGrid1"), Qt::Key_Down);
 
-    clickAdd();
+    QVERIFY(clickAdd());
     QVERIFY(m_boxes->requests.empty());
     QVERIFY(!m_main->Table1.hasRange());
     QCOMPARE(gridPeriods().size(), 153);
     QCOMPARE(currentPeriod(), std::string("07013"));
     QCOMPARE(selectedGridRow(), 12);
-    QCOMPARE(m_main->LabeledEdit1->text(), QStringLiteral("07010"));
-    QCOMPARE(m_main->LabeledEdit2->text(), QStringLiteral("07020"));
+    QCOMPARE(control<QLineEdit>("LabeledEdit1")->text(), QStringLiteral("07010"));
+    QCOMPARE(control<QLineEdit>("LabeledEdit2")->text(), QStringLiteral("07020"));
 
     QVERIFY(m_tj->isVisible());
     QCOMPARE(m_tj->LabeledEdit1->text(), QStringLiteral("07154"));
@@ -321,7 +324,7 @@ void TestMainRange::addButtonCancelsTheRangeAndProposesTheNextPeriod()
 
     // The fields kept their texts, so the filter button brings the same range back.
     QApplication::setActiveWindow(m_main.get());
-    QTest::mouseClick(m_main->SpeedButton50, Qt::LeftButton);
+    QTest::mouseClick(control<FlatButton>("SpeedButton50"), Qt::LeftButton);
     QCOMPARE(gridPeriods().size(), 11);
     QCOMPARE(currentPeriod(), std::string("07010"));
 }

@@ -70,6 +70,7 @@ class TestMainStatistics : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 private slots:
+    void init() { resetSharedState(); }
     void cleanup();
 
     void runShowsEachRateUnderItsBall_data();
@@ -84,9 +85,12 @@ private slots:
     void commaLocale();
 
 private:
-    void start(const std::vector<DrawRecord> &draws);
-    void runStatistics() { QTest::mouseClick(m_main->SpeedButton51, Qt::LeftButton); }
-    void setLimits(const QString &red, const QString &blue);
+    [[nodiscard]] bool start(const std::vector<DrawRecord> &draws);
+    void runStatistics()
+    {
+        QTest::mouseClick(control<FlatButton>("SpeedButton51"), Qt::LeftButton);
+    }
+    [[nodiscard]] bool setLimits(const QString &red, const QString &blue);
     QStringList cellTexts() const;
     QList<QColor> cellColours() const;
     QStringList errorTexts() const;
@@ -95,14 +99,14 @@ private:
     std::optional<QLocale> m_savedLocale;
 };
 
-void TestMainStatistics::start(const std::vector<DrawRecord> &draws)
+bool TestMainStatistics::start(const std::vector<DrawRecord> &draws)
 {
     m_files = std::make_unique<TableFixture>();
     m_files->createWith(draws);
     m_boxes = std::make_unique<BoxRecorder>();
     m_table = std::make_unique<DrawTable>();
     m_main = std::make_unique<Tmain>(*m_table, m_files->filePath(QString()));
-    showActive();
+    return showActive();
 }
 
 void TestMainStatistics::cleanup()
@@ -115,11 +119,13 @@ void TestMainStatistics::cleanup()
     }
 }
 
-void TestMainStatistics::setLimits(const QString &red, const QString &blue)
+bool TestMainStatistics::setLimits(const QString &red, const QString &blue)
 {
-    enterText(m_main->LabeledEdit3, red);
-    enterText(m_main->LabeledEdit4, blue);
-    QTest::mouseClick(m_main->SpeedButton53, Qt::LeftButton);
+    if (!enterText(control<QLineEdit>("LabeledEdit3"), red) ||
+        !enterText(control<QLineEdit>("LabeledEdit4"), blue))
+        return false;
+    QTest::mouseClick(control<FlatButton>("SpeedButton53"), Qt::LeftButton);
+    return true;
 }
 
 QStringList TestMainStatistics::cellTexts() const
@@ -183,7 +189,7 @@ void TestMainStatistics::runShowsEachRateUnderItsBall()
 {
     QFETCH(std::vector<DrawRecord>, draws);
     QFETCH(QStringList, texts);
-    start(draws);
+    QVERIFY(start(draws));
     const QColor windowText = m_main->Edits.front()->palette().color(QPalette::Text);
     QVERIFY(windowText != clRed && windowText != clBlue);
 
@@ -208,8 +214,8 @@ void TestMainStatistics::runShowsEachRateUnderItsBall()
 
 void TestMainStatistics::accessKeyRunsTheStatistics()
 {
-    start(numbered({{"01", "02", "03", "04", "05", "06", "07"}}));
-    m_main->RxDBGrid1->setFocus();
+    QVERIFY(start(numbered({{"01", "02", "03", "04", "05", "06", "07"}})));
+    control<DrawGrid>("RxDBGrid1")->setFocus();
     QTest::keyClick(m_main.get(), 's', Qt::AltModifier);
     QVERIFY(QTest::qWaitFor([&] { return m_main->Edits[39]->text() == "100.0"; }));
     QCOMPARE(m_main->Edits[0]->text(), QStringLiteral("16.7"));
@@ -220,16 +226,17 @@ void TestMainStatistics::accessKeyRunsTheStatistics()
 
 void TestMainStatistics::runEndsOnTheRangesLastDrawAndCountsOnlyTheRange()
 {
-    start(numbered(EightDraws));
-    filter("07002", "07005");
+    QVERIFY(start(numbered(EightDraws)));
+    QVERIFY(filter("07002", "07005"));
     runStatistics();
 
     QVERIFY(m_boxes->requests.empty());
     QCOMPARE(m_main->Table1.fieldText("BH"), std::string("07005"));
-    const QModelIndexList selected = m_main->RxDBGrid1->selectionModel()->selectedRows();
+    const QModelIndexList selected =
+        control<DrawGrid>("RxDBGrid1")->selectionModel()->selectedRows();
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.first().row(), 3);
-    QCOMPARE(m_main->RxDBGrid1->currentIndex().row(), 3);
+    QCOMPARE(control<DrawGrid>("RxDBGrid1")->currentIndex().row(), 3);
     QVERIFY(!m_main->Table1.refreshSuspended());
 
     // Draws 2 to 5: 24 reds (5 twice, 7..33 once but 29..33 never), blues 2 to 5 once.
@@ -246,16 +253,16 @@ void TestMainStatistics::runEndsOnTheRangesLastDrawAndCountsOnlyTheRange()
 
 void TestMainStatistics::ballThatIsNoNumberStopsTheRunOnItsDraw()
 {
-    start(numbered({{"01", "02", "03", "04", "05", "06", "07"},
-                    {"08", "09", "ab", "10", "11", "12", "13"},
-                    {"20", "21", "22", "23", "24", "25", "16"}}));
-    filter("07001", "07001");
+    QVERIFY(start(numbered({{"01", "02", "03", "04", "05", "06", "07"},
+                            {"08", "09", "ab", "10", "11", "12", "13"},
+                            {"20", "21", "22", "23", "24", "25", "16"}})));
+    QVERIFY(filter("07001", "07001"));
     runStatistics();
     const QStringList before = cellTexts();
     const QList<QColor> coloursBefore = cellColours();
     QCOMPARE(before[0], QStringLiteral("16.7"));
 
-    filter("07001", "07003");
+    QVERIFY(filter("07001", "07003"));
     runStatistics();
     QCOMPARE(errorTexts(), QStringList{"'ab' is not a valid integer value."});
     QCOMPARE(cellTexts(), before);
@@ -272,30 +279,30 @@ void TestMainStatistics::ballThatIsNoNumberStopsTheRunOnItsDraw()
     // The grid shows the failing draw as current and keeps following the table.
     QVERIFY(!m_main->Table1.refreshSuspended());
     QCOMPARE(m_main->Table1.fieldText("BH"), std::string("07002"));
-    QCOMPARE(m_main->RxDBGrid1->currentIndex().row(), 1);
-    QCOMPARE(m_main->RxDBGrid1->selectionModel()->selectedRows().size(), 1);
-    m_main->RxDBGrid1->setFocus();
-    QTest::keyClick(m_main->RxDBGrid1, Qt::Key_Down);
+    QCOMPARE(control<DrawGrid>("RxDBGrid1")->currentIndex().row(), 1);
+    QCOMPARE(control<DrawGrid>("RxDBGrid1")->selectionModel()->selectedRows().size(), 1);
+    control<DrawGrid>("RxDBGrid1")->setFocus();
+    QTest::keyClick(control<DrawGrid>("RxDBGrid1"), Qt::Key_Down);
     QCOMPARE(m_main->Table1.fieldText("BH"), std::string("07003"));
-    QCOMPARE(m_main->RxDBGrid1->currentIndex().row(), 2);
+    QCOMPARE(control<DrawGrid>("RxDBGrid1")->currentIndex().row(), 2);
 }
 
 void TestMainStatistics::emptyRangeLeavesTheCellsAlone()
 {
-    start(numbered(EightDraws));
+    QVERIFY(start(numbered(EightDraws)));
     const QList<QColor> startColours = cellColours();
-    filter("08001", "08153");
+    QVERIFY(filter("08001", "08153"));
     runStatistics();
     QCOMPARE(cellTexts(), cells({}, QString()));
     QCOMPARE(cellColours(), startColours);
 
-    filter("07001", "07001");
+    QVERIFY(filter("07001", "07001"));
     runStatistics();
     const QStringList one = cellTexts();
     const QList<QColor> oneColours = cellColours();
     QCOMPARE(one[33], QStringLiteral("100.0"));
 
-    filter("07009", "07010");
+    QVERIFY(filter("07009", "07010"));
     runStatistics();
     QVERIFY(m_boxes->requests.empty());
     QCOMPARE(cellTexts(), one);
@@ -304,7 +311,7 @@ void TestMainStatistics::emptyRangeLeavesTheCellsAlone()
     QCOMPARE(std::accumulate(BlueHits.begin(), BlueHits.end(), 0), 0);
 
     // A range with draws updates the cells again.
-    filter("07001", "07008");
+    QVERIFY(filter("07001", "07008"));
     runStatistics();
     QCOMPARE(m_main->Edits[4]->text(), QStringLiteral("6.3"));
 }
@@ -313,14 +320,14 @@ void TestMainStatistics::emptyRangeLeavesTheCellsAlone()
 // and keeps its colour while its text stays.
 void TestMainStatistics::coloursChangeOnlyWithTheTexts()
 {
-    start(numbered(EightDraws));
-    filter("07001", "07001");
+    QVERIFY(start(numbered(EightDraws)));
+    QVERIFY(filter("07001", "07001"));
     runStatistics();
     const QStringList one = cellTexts();
     const QList<QColor> oneColours = coloursFor(one, 3.5, 10);
     QCOMPARE(cellColours(), oneColours);
 
-    setLimits("50", "150");
+    QVERIFY(setLimits("50", "150"));
     QCOMPARE(RedLimit, 50.0);
     QCOMPARE(BlueLimit, 150.0);
     QCOMPARE(cellColours(), oneColours);
@@ -330,8 +337,8 @@ void TestMainStatistics::coloursChangeOnlyWithTheTexts()
 
     // Every red text and blues 1 to 8 change (16.7 or 0.0 become 4.2, 6.3 or 2.1; 100.0 and 0.0
     // become 12.5) and take the new limits; blues 9 to 16 stay 0.0 and blue.
-    setLimits("5", "20");
-    filter("07001", "07008");
+    QVERIFY(setLimits("5", "20"));
+    QVERIFY(filter("07001", "07008"));
     runStatistics();
     const QStringList eight = cellTexts();
     QCOMPARE(eight[0], QStringLiteral("4.2"));
@@ -384,14 +391,14 @@ void TestMainStatistics::limitsButton()
     QFETCH(QString, error);
     QFETCH(double, redLimit);
     QFETCH(double, blueLimit);
-    start({});
+    QVERIFY(start({}));
 
-    setLimits(red, blue);
+    QVERIFY(setLimits(red, blue));
     QCOMPARE(errorTexts(), error.isEmpty() ? QStringList() : QStringList{error});
     QCOMPARE(RedLimit, redLimit);
     QCOMPARE(BlueLimit, blueLimit);
-    QCOMPARE(m_main->LabeledEdit3->text(), red);
-    QCOMPARE(m_main->LabeledEdit4->text(), blue);
+    QCOMPARE(control<QLineEdit>("LabeledEdit3")->text(), red);
+    QCOMPARE(control<QLineEdit>("LabeledEdit4")->text(), blue);
 }
 
 // A locale with a decimal comma: the cells are written with it and the limits must use it.
@@ -399,7 +406,7 @@ void TestMainStatistics::commaLocale()
 {
     m_savedLocale = QLocale();
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    start(numbered(EightDraws));
+    QVERIFY(start(numbered(EightDraws)));
 
     runStatistics();
     QVERIFY(m_boxes->requests.empty());
@@ -414,12 +421,12 @@ void TestMainStatistics::commaLocale()
     QCOMPARE(m_main->Edits[48]->palette().color(QPalette::Text), clBlue);
 
     // The limit fields start with "3.5", which this locale does not read.
-    QTest::mouseClick(m_main->SpeedButton53, Qt::LeftButton);
+    QTest::mouseClick(control<FlatButton>("SpeedButton53"), Qt::LeftButton);
     QCOMPARE(errorTexts(), QStringList{"'3.5' is not a valid floating point value."});
     QCOMPARE(RedLimit, 3.5);
     QCOMPARE(BlueLimit, 10.0);
 
-    setLimits("3,5", "12,5");
+    QVERIFY(setLimits("3,5", "12,5"));
     QCOMPARE(m_boxes->errorBoxes().size(), std::size_t(1));
     QCOMPARE(RedLimit, 3.5);
     QCOMPARE(BlueLimit, 12.5);

@@ -68,7 +68,7 @@ private slots:
     void ticketListKeepsOrderAndFillsColumnsTopToBottom();
 
 private:
-    QListWidget *list() const { return m_main->CheckListBox1; }
+    QListWidget *list() const { return control<QListWidget>("CheckListBox1"); }
     QString display() const { return m_main->RxLabel3->text(); }
     QStringList boxTexts() const
     {
@@ -85,40 +85,51 @@ private:
         return m_main->SpeedButtons[code.startsWith('r') ? number - 1 : 33 + number - 1];
     }
     // Clicks a ball where the user sees it: the button must not be covered there.
-    void clickBalls(const QStringList &codes)
+    // False when a button is covered there.
+    [[nodiscard]] bool clickBalls(const QStringList &codes)
     {
         for (const QString &code : codes) {
             FlatButton *button = ball(code);
-            QCOMPARE(m_main->childAt(button->geometry().center()), button);
+            if (m_main->childAt(button->geometry().center()) != button)
+                return false;
             QTest::mouseClick(button, Qt::LeftButton);
         }
+        return true;
     }
-    void clickMoreButton(int expectedOuterHeight)
+    [[nodiscard]] bool clickMoreButton(int expectedOuterHeight)
     {
-        QTest::mouseClick(m_main->SpeedButton57, Qt::LeftButton);
-        QTRY_COMPARE(m_main->frameGeometry().height(), expectedOuterHeight);
+        QTest::mouseClick(control<FlatButton>("SpeedButton57"), Qt::LeftButton);
+        return QTest::qWaitFor(
+            [&] { return m_main->frameGeometry().height() == expectedOuterHeight; });
     }
     // A radio button wider than its text misses clicks at its centre; the user aims at the dot.
-    void chooseCount(const QString &item)
+    [[nodiscard]] bool chooseCount(const QString &item)
     {
         auto *choice = control<QRadioButton>(item);
         QTest::mouseClick(choice, Qt::LeftButton, {}, QPoint(6, choice->height() / 2));
-        QVERIFY(choice->isChecked());
+        return choice->isChecked();
     }
     // Presses the access key's letter: with Alt over a field that takes text, or alone while
     // the grid, which takes no text, has the focus.
-    void pressAccessKey(char letter, bool inGrid)
+    [[nodiscard]] bool pressAccessKey(char letter, bool inGrid)
     {
-        QWidget *focus = inGrid ? static_cast<QWidget *>(m_main->RxDBGrid1) : m_main->LabeledEdit3;
+        QWidget *focus = inGrid ? static_cast<QWidget *>(control<DrawGrid>("RxDBGrid1"))
+                                : control<QLineEdit>("LabeledEdit3");
         focus->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), focus);
+        if (!QTest::qWaitFor([focus] { return QApplication::focusWidget() == focus; }))
+            return false;
         QTest::keyClick(focus, letter, inGrid ? Qt::NoModifier : Qt::AltModifier);
+        return true;
     }
-    void checkTicketBandOutOfView()
+    [[nodiscard]] bool ticketBandIsOutOfView() const
     {
-        QCOMPARE(m_main->frameGeometry().height(), 415);
-        for (QWidget *button : {m_main->SpeedButton55, m_main->SpeedButton56})
-            QVERIFY(button->y() >= m_main->height());
+        if (m_main->frameGeometry().height() != 415)
+            return false;
+        for (const char *name : {"SpeedButton55", "SpeedButton56"}) {
+            if (control<FlatButton>(name)->y() < m_main->height())
+                return false;
+        }
+        return true;
     }
 
     FixedClock m_clock;
@@ -126,22 +137,19 @@ private:
 
 void TestMainTickets::init()
 {
-    PickText.clear();
-    RedPickCount = 0;
-    LastPeriodNo = 0;
     m_clock.set({});
-    setUpFixture();
+    QVERIFY(setUpFixture());
     m_main->setClock(&m_clock);
 }
 
 void TestMainTickets::redsShowInClickOrder()
 {
-    showActive();
+    QVERIFY(showActive());
     QCOMPARE(display(), StartDisplay);
     const QStringList shown = {"07", "07,01", "07,01,33"};
     const QStringList clicked = {"r07", "r01", "r33"};
     for (int i = 0; i < clicked.size(); ++i) {
-        clickBalls({clicked[i]});
+        QVERIFY(clickBalls({clicked[i]}));
         QCOMPARE(display(), shown[i]);
     }
     QVERIFY(m_boxes->requests.empty());
@@ -180,8 +188,8 @@ void TestMainTickets::refusedClickShowsItsBoxAndChangesNothing()
     QFETCH(QString, text);
     QFETCH(int, icon);
     QFETCH(QString, displayAfter);
-    showActive();
-    clickBalls(before);
+    QVERIFY(showActive());
+    QVERIFY(clickBalls(before));
     QVERIFY(m_boxes->requests.empty());
     const std::string pickText = PickText;
     const int32_t redPickCount = RedPickCount;
@@ -194,7 +202,7 @@ void TestMainTickets::refusedClickShowsItsBoxAndChangesNothing()
         displayWhileUp = display();
         return QMessageBox::Ok;
     });
-    clickBalls({click});
+    QVERIFY(clickBalls({click}));
 
     QCOMPARE(m_boxes->requests.size(), std::size_t(1));
     const MessageBoxRequest &box = m_boxes->requests.front();
@@ -227,13 +235,13 @@ void TestMainTickets::blueCompletesTheTicketAtTheEndOfTheList()
     QFETCH(QString, next);
     QFETCH(QString, nextDisplay);
     QFETCH(QStringList, nextBoxes);
-    showActive();
-    clickBalls({"r07", "r01", "r33", "r12", "r05", "r20", "b16"});
+    QVERIFY(showActive());
+    QVERIFY(clickBalls({"r07", "r01", "r33", "r12", "r05", "r20", "b16"}));
     QCOMPARE(texts(list()), QStringList{"07,01,33,12,05,20,16"});
     QCOMPARE(display(), QStringLiteral("07,01,33,12,05,20,16"));
 
     // The blue may repeat a red; the line goes last, not in sorted place.
-    clickBalls(SixReds + QStringList{"b01"});
+    QVERIFY(clickBalls(SixReds + QStringList{"b01"}));
     QCOMPARE(texts(list()), (QStringList{"07,01,33,12,05,20,16", "01,02,03,04,05,06,01"}));
     QCOMPARE(display(), QStringLiteral("01,02,03,04,05,06,01"));
     QVERIFY(m_boxes->requests.empty());
@@ -247,7 +255,7 @@ void TestMainTickets::blueCompletesTheTicketAtTheEndOfTheList()
     }
 
     // A new ticket starts with the next click.
-    clickBalls({next});
+    QVERIFY(clickBalls({next}));
     QCOMPARE(display(), nextDisplay);
     QCOMPARE(boxTexts(), nextBoxes);
     QCOMPARE(list()->count(), 2);
@@ -275,14 +283,14 @@ void TestMainTickets::captionColourDecidesTheBall()
     QFETCH(QColor, colour);
     QFETCH(QStringList, boxes);
     QFETCH(QStringList, lines);
-    showActive();
-    clickBalls(SixReds);
+    QVERIFY(showActive());
+    QVERIFY(clickBalls(SixReds));
     FlatButton *button = ball(code);
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, colour);
     button->setPalette(palette);
 
-    clickBalls({code});
+    QVERIFY(clickBalls({code}));
     QCOMPARE(boxTexts(), boxes);
     QCOMPARE(texts(list()), lines);
     if (lines.isEmpty()) {
@@ -294,7 +302,7 @@ void TestMainTickets::captionColourDecidesTheBall()
 
 void TestMainTickets::ballButtonsDoNotStayDown()
 {
-    showActive();
+    QVERIFY(showActive());
     for (int n = 1; n <= 49; ++n) {
         FlatButton *button = m_main->SpeedButtons[n - 1];
         QVERIFY(!button->isCheckable());
@@ -311,11 +319,11 @@ void TestMainTickets::ballButtonsDoNotStayDown()
 void TestMainTickets::ticketBoxIsWindowModalAndLeavesTheAddDialogWorking()
 {
     m_boxes.reset();
-    Ttj dialog(m_main->Table1, *m_main->LabeledEdit2, LastPeriodNo);
+    Ttj dialog(m_main->Table1, *control<QLineEdit>("LabeledEdit2"), LastPeriodNo);
     dialog.hide();
     m_main->setAddDialog(&dialog);
-    showActive();
-    QTest::mouseClick(m_main->SpeedButton52, Qt::LeftButton);
+    QVERIFY(showActive());
+    QTest::mouseClick(control<FlatButton>("SpeedButton52"), Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QVERIFY(dialog.LabeledEdit1->hasSelectedText());
 
@@ -333,14 +341,14 @@ void TestMainTickets::ticketBoxIsWindowModalAndLeavesTheAddDialogWorking()
         displayWhileUp = display();
         // A click on ">>>" through the window system does not reach the blocked main window.
         QTest::mouseClick(m_main->windowHandle(), Qt::LeftButton, {},
-                          m_main->SpeedButton57->geometry().center());
+                          control<FlatButton>("SpeedButton57")->geometry().center());
         outerHeightAfterBlockedClick = m_main->frameGeometry().height();
         for (char key : QByteArray("07001"))
             QTest::keyClick(dialog.windowHandle(), key);
         typedWhileUp = dialog.LabeledEdit1->text();
         box->button(QMessageBox::Ok)->click();
     });
-    clickBalls({"b05"});
+    QVERIFY(clickBalls({"b05"}));
 
     QVERIFY(windowModal);
     QCOMPARE(caption, QStringLiteral("提示"));
@@ -377,19 +385,19 @@ void TestMainTickets::randomTicketsFollowTheClockAndTheChosenCount()
     QFETCH(QString, choice);
     QFETCH(QStringList, lines);
     m_clock.set(FixedClock::utc(day, millisecondOfDay));
-    showActive();
-    clickMoreButton(540);
-    chooseCount(choice);
-    clickMoreButton(415);
-    checkTicketBandOutOfView();
-    clickBalls(SixReds + QStringList{"b07"});
+    QVERIFY(showActive());
+    QVERIFY(clickMoreButton(540));
+    QVERIFY(chooseCount(choice));
+    QVERIFY(clickMoreButton(415));
+    QVERIFY(ticketBandIsOutOfView());
+    QVERIFY(clickBalls(SixReds + QStringList{"b07"}));
     const QStringList before = {"01,02,03,04,05,06,07"};
     QCOMPARE(texts(list()), before);
 
     // Every press seeds afresh: the same clock reading draws the same lines again.
-    pressAccessKey('j', false);
+    QVERIFY(pressAccessKey('j', false));
     QVERIFY(QTest::qWaitFor([&] { return list()->count() == 1 + lines.size(); }));
-    pressAccessKey('j', false);
+    QVERIFY(pressAccessKey('j', false));
     QVERIFY(QTest::qWaitFor([&] { return list()->count() == 1 + 2 * lines.size(); }));
     QTest::qWait(50);
     QCOMPARE(texts(list()), before + lines + lines);
@@ -408,31 +416,31 @@ void TestMainTickets::clearEmptiesTheListAndLeavesTheCompositionAlone_data()
 void TestMainTickets::clearEmptiesTheListAndLeavesTheCompositionAlone()
 {
     QFETCH(bool, inGrid);
-    showActive();
-    clickBalls({"r33", "r32", "r31", "r30", "r29", "r28", "b16"});
-    pressAccessKey('j', inGrid);
+    QVERIFY(showActive());
+    QVERIFY(clickBalls({"r33", "r32", "r31", "r30", "r29", "r28", "b16"}));
+    QVERIFY(pressAccessKey('j', inGrid));
     QVERIFY(QTest::qWaitFor([&] { return list()->count() == 2; }));
     QCOMPARE(texts(list()), (QStringList{"33,32,31,30,29,28,16", FiveAtMidnight.front()}));
 
     // Tick both lines on their boxes, with the list in view.
-    clickMoreButton(540);
+    QVERIFY(clickMoreButton(540));
     for (int i = 0; i < 2; ++i) {
         const QRect box = CheckListDelegate::checkRect(list()->visualItemRect(list()->item(i)));
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, box.center());
         QCOMPARE(list()->item(i)->checkState(), Qt::Checked);
     }
-    clickBalls({"r07", "r01"});
-    clickMoreButton(415);
-    checkTicketBandOutOfView();
+    QVERIFY(clickBalls({"r07", "r01"}));
+    QVERIFY(clickMoreButton(415));
+    QVERIFY(ticketBandIsOutOfView());
 
-    pressAccessKey('c', inGrid);
+    QVERIFY(pressAccessKey('c', inGrid));
     QVERIFY(QTest::qWaitFor([&] { return list()->count() == 0; }));
     QCOMPARE(PickText, std::string("07,01"));
     QCOMPARE(RedPickCount, 2);
     QCOMPARE(display(), QStringLiteral("07,01"));
 
     // The half-made ticket goes on to the emptied list.
-    clickBalls({"r02", "r03", "r04", "r05", "b09"});
+    QVERIFY(clickBalls({"r02", "r03", "r04", "r05", "b09"}));
     QCOMPARE(texts(list()), QStringList{"07,01,02,03,04,05,09"});
     QVERIFY(m_boxes->requests.empty());
 }
@@ -440,27 +448,27 @@ void TestMainTickets::clearEmptiesTheListAndLeavesTheCompositionAlone()
 // Lines from both sources, in the order made, down each column before the next.
 void TestMainTickets::ticketListKeepsOrderAndFillsColumnsTopToBottom()
 {
-    showActive();
-    clickMoreButton(540);
-    chooseCount("RadioGroup1Item2");
+    QVERIFY(showActive());
+    QVERIFY(clickMoreButton(540));
+    QVERIFY(chooseCount("RadioGroup1Item2"));
     QStringList expected;
     const auto press = [&](long long millisecondOfDay) {
         m_clock.set(FixedClock::utc(Day20240601, millisecondOfDay));
-        QTest::mouseClick(m_main->SpeedButton55, Qt::LeftButton);
+        QTest::mouseClick(control<FlatButton>("SpeedButton55"), Qt::LeftButton);
         for (const std::string &line : randomTickets(5, utcTimeOfDay(m_clock.now())))
             expected << QString::fromStdString(line);
     };
-    clickBalls({"r33", "r32", "r31", "r30", "r29", "r28", "b16"});
+    QVERIFY(clickBalls({"r33", "r32", "r31", "r30", "r29", "r28", "b16"}));
     expected << "33,32,31,30,29,28,16";
     press(0);
     // A selected line does not change where new lines go.
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
                       list()->visualItemRect(list()->item(0)).center());
     QCOMPARE(list()->currentRow(), 0);
-    clickBalls(SixReds + QStringList{"b01"});
+    QVERIFY(clickBalls(SixReds + QStringList{"b01"}));
     expected << "01,02,03,04,05,06,01";
     press(12 * Hour);
-    clickBalls({"r10", "r20", "r30", "r05", "r15", "r25", "b11"});
+    QVERIFY(clickBalls({"r10", "r20", "r30", "r05", "r15", "r25", "b11"}));
     expected << "10,20,30,05,15,25,11";
     press(17 * Hour + 123);
 

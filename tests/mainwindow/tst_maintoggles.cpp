@@ -28,7 +28,7 @@ class TestMainToggles : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 private slots:
-    void init() { setUpFixture(); }
+    void init() { QVERIFY(setUpFixture()); }
     void cleanup() { tearDownFixture(); }
 
     void startsAt80x80WithOuterHeight415AndTheTicketBandOutOfSight();
@@ -44,26 +44,26 @@ private slots:
 
 private:
     FlatButton *moreButton() const { return control<FlatButton>("SpeedButton57"); }
-    void checkMoreButtonInCorner() const
+    [[nodiscard]] bool moreButtonIsInTheCorner() const
     {
-        QCOMPARE(moreButton()->geometry(),
-                 QRect(m_main->width() - 20, m_main->height() - 10, 20, 10));
+        return moreButton()->geometry() ==
+               QRect(m_main->width() - 20, m_main->height() - 10, 20, 10);
     }
-    void setOuterHeight(int outer)
+    [[nodiscard]] bool setOuterHeight(int outer)
     {
         const int frame = m_main->frameGeometry().height() - m_main->height();
         m_main->resize(m_main->width(), outer - frame);
-        QTRY_COMPARE(m_main->frameGeometry().height(), outer);
+        return QTest::qWaitFor([&] { return m_main->frameGeometry().height() == outer; });
     }
 };
 
 void TestMainToggles::startsAt80x80WithOuterHeight415AndTheTicketBandOutOfSight()
 {
-    showActive();
+    QVERIFY(showActive());
     QCOMPARE(m_main->frameGeometry().topLeft(), QPoint(80, 80));
     QCOMPARE(m_main->frameGeometry().height(), 415);
     QCOMPARE(m_main->width(), 579);
-    checkMoreButtonInCorner();
+    QVERIFY(moreButtonIsInTheCorner());
     // The frame is what the platform gives (2 pixels offscreen, a title bar under a window
     // manager); the client area takes the rest of the 415 pixels.
     QCOMPARE(m_main->height(), 415 - (m_main->frameGeometry().height() - m_main->height()));
@@ -84,7 +84,7 @@ void TestMainToggles::doubleClickSwitchesGridHeight()
 {
     QFETCH(int, before);
     QFETCH(int, after);
-    showActive();
+    QVERIFY(showActive());
     auto *grid = control<DrawGrid>("RxDBGrid1");
     grid->resize(grid->width(), before);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, QPoint(40, 60));
@@ -97,7 +97,7 @@ void TestMainToggles::doubleClickSwitchesGridHeight()
 
 void TestMainToggles::tallGridCoversTheLeftOfTheBallRows()
 {
-    showActive();
+    QVERIFY(showActive());
     auto *grid = control<DrawGrid>("RxDBGrid1");
     m_main->RxDBGrid1DblClick();
     QCOMPARE(grid->height(), 337);
@@ -128,16 +128,16 @@ void TestMainToggles::moreButtonSwitchesWindowHeight()
 {
     QFETCH(int, before);
     QFETCH(int, after);
-    showActive();
-    setOuterHeight(before);
-    checkMoreButtonInCorner();
+    QVERIFY(showActive());
+    QVERIFY(setOuterHeight(before));
+    QVERIFY(moreButtonIsInTheCorner());
     const QRect frame = m_main->frameGeometry();
 
     QTest::mouseClick(moreButton(), Qt::LeftButton);
     QTRY_COMPARE(m_main->frameGeometry().height(), after);
     QCOMPARE(m_main->frameGeometry().topLeft(), frame.topLeft());
     QCOMPARE(m_main->frameGeometry().width(), frame.width());
-    checkMoreButtonInCorner();
+    QVERIFY(moreButtonIsInTheCorner());
 
     if (after == 540)
         QVERIFY(control<QListWidget>("CheckListBox1")->geometry().bottom() < m_main->height());
@@ -154,7 +154,7 @@ void TestMainToggles::everyCloseShowsTheFarewellOnceAndCloses_data()
 void TestMainToggles::everyCloseShowsTheFarewellOnceAndCloses()
 {
     QFETCH(QString, how);
-    showActive();
+    QVERIFY(showActive());
     if (how == "click")
         QTest::mouseClick(control<FlatButton>("SpeedButton54"), Qt::LeftButton);
     else if (how == "key")
@@ -174,7 +174,7 @@ void TestMainToggles::everyCloseShowsTheFarewellOnceAndCloses()
 
 void TestMainToggles::closingAgainWhileTheFarewellIsUpShowsNoSecondBox()
 {
-    showActive();
+    QVERIFY(showActive());
     setMessageBoxHook([&](const MessageBoxRequest &request) {
         m_boxes->requests.push_back(request);
         if (m_boxes->requests.size() == 1) {
@@ -192,13 +192,16 @@ void TestMainToggles::closingAgainWhileTheFarewellIsUpShowsNoSecondBox()
 void TestMainToggles::farewellBoxLeavesTheMainWindowWorking()
 {
     m_boxes.reset();
-    showActive();
+    QVERIFY(showActive());
     QString shownText;
     bool modeless = false;
     int heightWhileUp = 0;
+    bool boxShown = false;
     QTimer::singleShot(0, this, [&] {
         QMessageBox *box = shownMessageBox();
-        QVERIFY(box);
+        if (!box)
+            return;
+        boxShown = true;
         shownText = box->text();
         modeless = box->windowModality() == Qt::NonModal && !QApplication::activeModalWidget();
         QTest::mouseClick(moreButton(), Qt::LeftButton);
@@ -206,6 +209,7 @@ void TestMainToggles::farewellBoxLeavesTheMainWindowWorking()
         box->button(QMessageBox::Ok)->click();
     });
     QVERIFY(m_main->close());
+    QVERIFY(boxShown);
     QVERIFY(modeless);
     QCOMPARE(heightWhileUp, 540);
     QCOMPARE(shownText, FarewellLines.join(QStringLiteral("\n\n")));

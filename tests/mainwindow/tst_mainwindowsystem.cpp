@@ -18,12 +18,14 @@ namespace {
 // system had pending (the activation of a window just shown) has arrived, as a window manager
 // delivers it within a millisecond or two. A click that Qt animates comes a tenth of a second
 // late and is still pending here.
-void typeQuickly(const QString &text)
+[[nodiscard]] bool typeQuickly(const QString &text)
 {
     for (const QChar ch : text) {
         QCoreApplication::processEvents();
-        type(QString(ch));
+        if (!type(QString(ch)))
+            return false;
     }
+    return true;
 }
 
 } // namespace
@@ -32,7 +34,7 @@ class TestMainWindowSystem : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 private slots:
-    void init() { setUpFixture(); }
+    void init() { QVERIFY(setUpFixture()); }
     void cleanup();
 
     void keysRightAfterTheAddKeyGoToTheDialog_data();
@@ -43,18 +45,19 @@ private slots:
 
 private:
     // The two windows as the program makes them, on draws 26001..26008, the main window active.
-    void start();
+    [[nodiscard]] bool start();
     QStringList mainFieldTexts() const;
 
     std::unique_ptr<Ttj> m_tj;
 };
 
-void TestMainWindowSystem::start()
+bool TestMainWindowSystem::start()
 {
-    reopenWith(drawsOfYear("26", 8));
-    m_tj = std::make_unique<Ttj>(m_main->Table1, *m_main->LabeledEdit2, LastPeriodNo);
+    if (!reopenWith(drawsOfYear("26", 8)))
+        return false;
+    m_tj = std::make_unique<Ttj>(m_main->Table1, *control<QLineEdit>("LabeledEdit2"), LastPeriodNo);
     m_main->setAddDialog(m_tj.get());
-    QCOMPARE(LastPeriodNo, 26008);
+    return LastPeriodNo == 26008;
 }
 
 void TestMainWindowSystem::cleanup()
@@ -67,8 +70,8 @@ void TestMainWindowSystem::cleanup()
 
 QStringList TestMainWindowSystem::mainFieldTexts() const
 {
-    return {m_main->LabeledEdit1->text(), m_main->LabeledEdit2->text(),
-            m_main->LabeledEdit3->text(), m_main->LabeledEdit4->text()};
+    return {control<QLineEdit>("LabeledEdit1")->text(), control<QLineEdit>("LabeledEdit2")->text(),
+            control<QLineEdit>("LabeledEdit3")->text(), control<QLineEdit>("LabeledEdit4")->text()};
 }
 
 void TestMainWindowSystem::keysRightAfterTheAddKeyGoToTheDialog_data()
@@ -84,44 +87,44 @@ void TestMainWindowSystem::keysRightAfterTheAddKeyGoToTheDialog_data()
 void TestMainWindowSystem::keysRightAfterTheAddKeyGoToTheDialog()
 {
     QFETCH(QString, focus);
-    start();
+    QVERIFY(start());
     control<QWidget>(focus)->setFocus();
     const QStringList fieldsBefore = mainFieldTexts();
     QCOMPARE(fieldsBefore.first(), QStringLiteral("26001"));
 
     QTest::keyClick(focused(), Qt::Key_A, Qt::AltModifier);
-    typeQuickly(QStringLiteral("26009"));
+    QVERIFY(typeQuickly(QStringLiteral("26009")));
     QCOMPARE(m_tj->LabeledEdit1->text(), QStringLiteral("26009"));
     QCOMPARE(mainFieldTexts(), fieldsBefore);
 
     for (const char *ball :
          {"\r", "03", "\r", "11", "\r", "17", "\r", "22", "\r", "28", "\r", "33", "\r", "09", "\r"})
-        typeQuickly(QString::fromLatin1(ball));
+        QVERIFY(typeQuickly(QString::fromLatin1(ball)));
     QVERIFY(m_boxes->requests.empty());
     QCOMPARE(m_main->Table1.recordCount(), 9);
     QCOMPARE(LastPeriodNo, 26009);
-    QCOMPARE(m_main->LabeledEdit2->text(), QStringLiteral("26009"));
-    QCOMPARE(m_main->LabeledEdit1->text(), fieldsBefore.first());
+    QCOMPARE(control<QLineEdit>("LabeledEdit2")->text(), QStringLiteral("26009"));
+    QCOMPARE(control<QLineEdit>("LabeledEdit1")->text(), fieldsBefore.first());
     QCOMPARE(m_tj->LabeledEdit1->text(), QStringLiteral("26010"));
     QCOMPARE(focused(), m_tj->LabeledEdit1);
 }
 
 void TestMainWindowSystem::addKeyBringsBackAMinimizedDialog()
 {
-    start();
-    QTest::keyClick(m_main->RxDBGrid1, Qt::Key_A, Qt::AltModifier);
+    QVERIFY(start());
+    QTest::keyClick(control<DrawGrid>("RxDBGrid1"), Qt::Key_A, Qt::AltModifier);
     QTRY_VERIFY(m_tj->isActiveWindow());
     m_tj->move(620, 340);
     const QRect placed = m_tj->geometry();
-    typeQuickly(QStringLiteral("26100"));
+    QVERIFY(typeQuickly(QStringLiteral("26100")));
 
     // The window manager's minimize: the dialog iconic, the main window active again.
     m_tj->setWindowState(Qt::WindowMinimized);
-    showActive();
-    m_main->RxDBGrid1->setFocus();
+    QVERIFY(showActive());
+    control<DrawGrid>("RxDBGrid1")->setFocus();
     QVERIFY(m_tj->isMinimized());
 
-    QTest::keyClick(m_main->RxDBGrid1, Qt::Key_A, Qt::AltModifier);
+    QTest::keyClick(control<DrawGrid>("RxDBGrid1"), Qt::Key_A, Qt::AltModifier);
     QTRY_VERIFY(m_tj->isActiveWindow());
     QVERIFY(!m_tj->isMinimized());
     QVERIFY(m_tj->isVisible());
@@ -143,7 +146,7 @@ void TestMainWindowSystem::windowCannotBeMaximized_data()
 void TestMainWindowSystem::windowCannotBeMaximized()
 {
     QFETCH(Qt::WindowState, state);
-    showActive();
+    QVERIFY(showActive());
     const QRect before = m_main->frameGeometry();
     QCOMPARE(before.height(), 415);
 
@@ -152,7 +155,7 @@ void TestMainWindowSystem::windowCannotBeMaximized()
     QCOMPARE(m_main->windowState() & ~Qt::WindowActive, Qt::WindowNoState);
     QTRY_COMPARE(m_main->frameGeometry(), before);
 
-    QTest::mouseClick(m_main->SpeedButton57, Qt::LeftButton);
+    QTest::mouseClick(control<FlatButton>("SpeedButton57"), Qt::LeftButton);
     QTRY_COMPARE(m_main->frameGeometry().height(), 540);
     QCOMPARE(m_main->frameGeometry().topLeft(), before.topLeft());
     QCOMPARE(m_main->windowState() & ~Qt::WindowActive, Qt::WindowNoState);

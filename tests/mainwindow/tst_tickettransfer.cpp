@@ -14,7 +14,7 @@ class TestTicketTransfer : public QObject, public MainWindowFixture
     Q_OBJECT
 
 private slots:
-    void init() { setUpFixture(); }
+    void init() { QVERIFY(setUpFixture()); }
     void cleanup();
 
     void copyAndExport_data();
@@ -23,9 +23,9 @@ private slots:
     void emptyList();
 
 private:
-    QListWidget *list() const { return m_main->CheckListBox1; }
+    QListWidget *list() const { return control<QListWidget>("CheckListBox1"); }
     // Five random tickets, ticked on their boxes at the given rows, the list in view.
-    void fillList(const QList<int> &ticked);
+    [[nodiscard]] bool fillList(const QList<int> &ticked);
     QStringList chooseFromMenu(const QString &choice)
     {
         return chooseFromContextMenu(list()->viewport(), list()->viewport()->rect().center(),
@@ -39,21 +39,27 @@ void TestTicketTransfer::cleanup()
     tearDownFixture();
 }
 
-void TestTicketTransfer::fillList(const QList<int> &ticked)
+bool TestTicketTransfer::fillList(const QList<int> &ticked)
 {
-    showActive();
-    QTest::mouseClick(m_main->SpeedButton57, Qt::LeftButton);
-    QTRY_VERIFY(m_main->frameGeometry().height() > 415);
-    QRadioButton *five = m_main->RadioGroup1Item2;
+    if (!showActive())
+        return false;
+    QTest::mouseClick(control<FlatButton>("SpeedButton57"), Qt::LeftButton);
+    if (!QTest::qWaitFor([this] { return m_main->frameGeometry().height() > 415; }))
+        return false;
+    auto *five = control<QRadioButton>("RadioGroup1Item2");
     QTest::mouseClick(five, Qt::LeftButton, {}, QPoint(6, five->height() / 2));
-    QVERIFY(five->isChecked());
-    QTest::mouseClick(m_main->SpeedButton55, Qt::LeftButton);
-    QCOMPARE(list()->count(), 5);
+    if (!five->isChecked())
+        return false;
+    QTest::mouseClick(control<FlatButton>("SpeedButton55"), Qt::LeftButton);
+    if (list()->count() != 5)
+        return false;
     for (int row : ticked) {
         const QRect box = CheckListDelegate::checkRect(list()->visualItemRect(list()->item(row)));
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, box.center());
-        QCOMPARE(list()->item(row)->checkState(), Qt::Checked);
+        if (list()->item(row)->checkState() != Qt::Checked)
+            return false;
     }
+    return true;
 }
 
 void TestTicketTransfer::copyAndExport_data()
@@ -74,7 +80,7 @@ void TestTicketTransfer::copyAndExport()
     QFETCH(QString, choice);
     QFETCH(QList<int>, ticked);
     QFETCH(QList<int>, taken);
-    fillList(ticked);
+    QVERIFY(fillList(ticked));
     QStringList expected;
     for (int row : taken)
         expected << list()->item(row)->text();
@@ -111,7 +117,7 @@ void TestTicketTransfer::emptyList_data()
 void TestTicketTransfer::emptyList()
 {
     QFETCH(QString, choice);
-    showActive();
+    QVERIFY(showActive());
     QGuiApplication::clipboard()->setText("before");
     FileDialogAnswer files(m_dir->filePath("号码.txt"));
     chooseFromMenu(choice);

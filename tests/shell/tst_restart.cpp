@@ -37,6 +37,7 @@ class TestRestart : public QObject
 {
     Q_OBJECT
 private slots:
+    void init() { resetSharedState(); }
     void typedDrawsAreThereAfterARestart();
 };
 
@@ -66,10 +67,10 @@ void TestRestart::typedDrawsAreThereAfterARestart()
         for (int k = 1; k <= 10; ++k) {
             QCOMPARE(QApplication::focusWidget(), dialog.LabeledEdit1);
             QCOMPARE(dialog.LabeledEdit1->selectedText(), periods[k - 1]);
-            press(Qt::Key_Return);
+            QVERIFY(press(Qt::Key_Return));
             for (const QString &ball : ballsOf(k)) {
                 QTest::keyClicks(QApplication::focusWidget(), ball);
-                press(Qt::Key_Return);
+                QVERIFY(press(Qt::Key_Return));
             }
         }
         QVERIFY(boxes.errorBoxes().empty());
@@ -77,7 +78,7 @@ void TestRestart::typedDrawsAreThereAfterARestart()
         QVERIFY(main.close());
     }
     // A new process starts with the shared state as loaded.
-    LastPeriodNo = 0;
+    resetSharedState();
 
     Program program(folder.path());
     program.show();

@@ -151,6 +151,7 @@ void TestStartup::initTestCase()
 
 void TestStartup::init()
 {
+    resetSharedState();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_boxes = std::make_unique<BoxRecorder>();
@@ -277,17 +278,17 @@ void TestStartup::unusableFileLeftAsItWas()
     QFETCH(bool, otherSchema);
     if (otherSchema) {
         // A real SQLite file whose table DATA is not the draw table.
+        // sqlite3_open hands back a connection to close even when it fails.
         sqlite3 *db = nullptr;
-        QCOMPARE(sqlite3_open(QFile::encodeName(tablePath()).constData(), &db), SQLITE_OK);
-        const int rc =
-            sqlite3_exec(db, "CREATE TABLE DATA (X INTEGER); INSERT INTO DATA VALUES (1);", nullptr,
-                         nullptr, nullptr);
-        sqlite3_close(db);
+        int rc = sqlite3_open(QFile::encodeName(tablePath()).constData(), &db);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_exec(db, "CREATE TABLE DATA (X INTEGER); INSERT INTO DATA VALUES (1);",
+                              nullptr, nullptr, nullptr);
+        }
+        QCOMPARE(sqlite3_close(db), SQLITE_OK);
         QCOMPARE(rc, SQLITE_OK);
     } else {
-        QFile file(tablePath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        QVERIFY(writeBytes(tablePath(), content));
     }
     const QByteArray before = readBytes(tablePath());
     {

@@ -4,17 +4,19 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTest>
 
 // A table open on a DATA.db of its own in a temporary folder, holding draws written as
-// "BH|H1|H2|H3|H4|H5|H6|H7"; the first draw is current.
+// "BH|H1|H2|H3|H4|H5|H6|H7"; the first draw is current. A test starts with QVERIFY(fixture.ready).
 struct DrawsFixture
 {
     QTemporaryDir dir;
     DrawTable table;
+    bool ready = false; // the folder was made and the table holds every draw
 
     explicit DrawsFixture(const QStringList &draws)
     {
+        if (!dir.isValid())
+            return;
         const std::string path = dir.filePath("DATA.db").toStdString();
         DrawTable::create(path);
         table.open(path);
@@ -25,8 +27,8 @@ struct DrawsFixture
                 table.setFieldText(FieldNames[field], texts.value(field).toStdString());
             table.post();
         }
-        QCOMPARE(table.recordCount(), int(draws.size()));
         table.first();
+        ready = table.recordCount() == int(draws.size());
     }
 
     // The draws of the visible set in key order, in the form above.

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <QTest>
 
 // Whole files as bytes, for tests that make or compare files directly.
 
@@ -14,10 +13,14 @@ inline QByteArray readBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Makes the file, or replaces its contents, with the bytes.
-inline void writeBytes(const QString &path, const QByteArray &bytes)
+// Makes the file, or replaces its contents, with the bytes; false when that failed. Call it as
+// QVERIFY(writeBytes(...)).
+inline bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
-    QCOMPARE(file.write(bytes), bytes.size());
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning("%s: %s", qPrintable(path), qPrintable(file.errorString()));
+        return false;
+    }
+    return file.write(bytes) == bytes.size() && file.flush();
 }

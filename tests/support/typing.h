@@ -12,13 +12,17 @@ inline QWidget *focused()
     return QApplication::focusWidget();
 }
 
+// The helpers below return false when nothing has the keyboard focus; call them as
+// QVERIFY(type(...)).
+
 // One key at a time. Characters outside ASCII come as key events carrying their text, as an
 // input method without composition sends them (QTest::keyClicks cannot type them).
-inline void type(const QString &text)
+[[nodiscard]] inline bool type(const QString &text)
 {
     for (const QChar ch : text) {
         QWidget *target = focused();
-        QVERIFY(target);
+        if (!target)
+            return false;
         if (ch.unicode() < 0x80) {
             QTest::keyClick(target, static_cast<char>(ch.unicode()));
             continue;
@@ -28,19 +32,24 @@ inline void type(const QString &text)
         QApplication::sendEvent(target, &press);
         QApplication::sendEvent(target, &release);
     }
+    return true;
 }
 
 // An input method's commit of a whole text at once.
-inline void commit(const QString &text)
+[[nodiscard]] inline bool commit(const QString &text)
 {
-    QVERIFY(focused());
+    if (!focused())
+        return false;
     QInputMethodEvent event;
     event.setCommitString(text);
     QApplication::sendEvent(focused(), &event);
+    return true;
 }
 
-inline void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+[[nodiscard]] inline bool press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QVERIFY(focused());
+    if (!focused())
+        return false;
     QTest::keyClick(focused(), key, modifiers);
+    return true;
 }

@@ -74,7 +74,7 @@ void TestFlatButton::accessKeyClicksAtOnce()
     // No event loop has run since the key: the click has happened and moved the focus.
     QCOMPARE(clicks.count(), 1);
     QCOMPARE(focused(), m_second);
-    type(QStringLiteral("26009"));
+    QVERIFY(type(QStringLiteral("26009")));
     QCOMPARE(m_second->text(), QStringLiteral("26009"));
     QVERIFY(m_first->text().isEmpty());
 
@@ -90,7 +90,7 @@ void TestFlatButton::disabledButtonIgnoresItsAccessKey()
     m_button->setEnabled(false);
     QTest::keyClick(m_window.get(), Qt::Key_A, Qt::AltModifier);
     m_button->accessKeyClick();
-    type(QStringLiteral("7"));
+    QVERIFY(type(QStringLiteral("7")));
     QCOMPARE(clicks.count(), 0);
     QVERIFY(!m_button->isDown());
     QCOMPARE(m_first->text(), QStringLiteral("7"));
