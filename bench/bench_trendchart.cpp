@@ -8,12 +8,14 @@
 #include "mainp.h"
 #include "messagebox.h"
 #include "ratioreporter.h"
+#include "rowchoice.h"
 #include "trendchartwindow.h"
 #include "trendview.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -62,16 +64,19 @@ void BM_StatisticsRun(benchmark::State &state)
     }
 }
 
-// The whole table is the range in force: every draw is a row of the chart.
+// Every draw is a row of the chart.
 void BM_OpenChart(benchmark::State &state)
 {
     std::size_t bytes = 0;
     for (auto _ : state) {
         TrendChartWindow opened(*drawTable, RedLimit, BlueLimit);
+        opened.findChild<QComboBox *>("rowChoice")->setCurrentIndex(int(RowChoice::All));
         opened.show();
         opened.findChild<TrendView *>("trendView")->viewport()->repaint();
-        if (opened.sheet().rowCount() != Draws)
+        if (opened.sheet().rowCount() != Draws) {
             state.SkipWithError("the chart does not show every draw");
+            break;
+        }
         bytes = opened.history().memoryBytes();
         state.PauseTiming();
         opened.hide();
@@ -131,6 +136,7 @@ int main(int argc, char **argv)
     window = &main;
     drawTable = &table;
     TrendChartWindow shown(table, RedLimit, BlueLimit);
+    shown.findChild<QComboBox *>("rowChoice")->setCurrentIndex(int(RowChoice::All));
     shown.show();
     QApplication::processEvents();
     chart = &shown;
