@@ -26,7 +26,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -296,8 +295,8 @@ void Tmain::FormCreate()
     // When the old program's table cannot be converted it is still DATA.db: this step throws
     // and the table is not opened.
     convertOldTable(file);
-    if (!QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(file))))
-        DrawTable::create(file);
+    // A file that holds nothing (left by a start cut off long ago) counts as missing.
+    DrawTable::createIfMissing(file);
     Table1.open(file);
 }
 

@@ -130,6 +130,8 @@ private slots:
     void laterStartFindsDraws();
     void unusableFileLeftAsItWas_data();
     void unusableFileLeftAsItWas();
+    void fileHoldingNothingIsReplacedByANewTable_data();
+    void fileHoldingNothingIsReplacedByANewTable();
     void readOnlyFolder();
     void closingMainWindowEnds_data();
     void closingMainWindowEnds();
@@ -263,12 +265,43 @@ void TestStartup::laterStartFindsDraws()
     QCOMPARE(readBytes(tablePath()), before);
 }
 
+// A start cut off before the table existed could leave a DATA.db with nothing in it: the next
+// start makes the table instead of refusing the file for good.
+void TestStartup::fileHoldingNothingIsReplacedByANewTable_data()
+{
+    QTest::addColumn<bool>("sqliteWithoutTables");
+    QTest::newRow("zero bytes") << false;
+    QTest::newRow("SQLite file without tables") << true;
+}
+
+void TestStartup::fileHoldingNothingIsReplacedByANewTable()
+{
+    QFETCH(bool, sqliteWithoutTables);
+    if (sqliteWithoutTables) {
+        sqlite3 *db = nullptr;
+        int rc = sqlite3_open(QFile::encodeName(tablePath()).constData(), &db);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, "PRAGMA user_version = 1;", nullptr, nullptr, nullptr);
+        QCOMPARE(sqlite3_close(db), SQLITE_OK);
+        QCOMPARE(rc, SQLITE_OK);
+    } else {
+        QVERIFY(writeBytes(tablePath(), QByteArray()));
+    }
+    {
+        Program program(m_dir->path());
+        QVERIFY(m_boxes->errorBoxes().empty());
+        QVERIFY(program.mainWindow().Table1.isOpen());
+        QCOMPARE(program.mainWindow().Table1.storedCount(), 0);
+    }
+    storeDraws(tablePath(), {"07001"});
+    QCOMPARE(storedPeriods(tablePath()), QStringList({"07001"}));
+}
+
 void TestStartup::unusableFileLeftAsItWas_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("otherSchema");
     QTest::newRow("garbage") << QByteArray("not a table at all\n\x01\x02\xff", 22) << false;
-    QTest::newRow("empty file") << QByteArray() << false;
     QTest::newRow("another table") << QByteArray() << true;
 }
 
