@@ -7,7 +7,7 @@ build=${TESSALO_BUILD_DIR:-$here/build}
 
 packages=(
     build-essential cmake pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     libsqlite3-dev sqlite3 libbenchmark-dev pxlib-dev clang-format
     fonts-arphic-uming fonts-wqy-zenhei fonts-liberation2 fonts-lato
     xvfb xauth openbox imagemagick x11-utils xdotool

@@ -114,14 +114,19 @@ QIcon prohibitionPicture()
     return iconWithDisabled(prohibitionImage());
 }
 
-QImage applicationIconImage(int size)
+void drawApplicationIcon(QPainter &painter, qreal size)
 {
-    QImage image = blankImage(size);
-    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal ball = size * 0.62;
     drawBall(painter, QRectF(0.0, 0.0, ball, ball), QColor(220, 20, 20));
     drawBall(painter, QRectF(size - ball, size - ball, ball, ball), QColor(20, 60, 220));
+}
+
+QImage applicationIconImage(int size)
+{
+    QImage image = blankImage(size);
+    QPainter painter(&image);
+    drawApplicationIcon(painter, size);
     return image;
 }
 

@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QImage>
 
+class QPainter;
+
 // The program's pictures, drawn in code. Button pictures are 16 x 16 with a transparent
 // background; each icon carries a Normal and a Disabled pixmap.
 
@@ -18,6 +20,10 @@ QImage disabledImage(const QImage &image);
 QIcon tablePicture();
 QIcon prohibitionPicture();
 
-// A red and a blue ball, at 16, 32 and 48 pixels.
+// The program's icon, a red and a blue ball, painted into a size x size square at the origin;
+// the window's icon and the installed icons (PNG and SVG) are all drawn by this one function.
+void drawApplicationIcon(QPainter &painter, qreal size);
+// The icon on a transparent square of size pixels.
 QImage applicationIconImage(int size);
+// At 16, 32 and 48 pixels.
 QIcon applicationIcon();
