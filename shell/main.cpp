@@ -1,4 +1,5 @@
 #include "program.h"
+#include "tablelocation.h"
 
 #include <QApplication>
 
@@ -6,6 +7,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     prepareApplication(app);
-    // DATA.db lives beside the executable, whatever the working directory is.
-    return runProgram(QCoreApplication::applicationDirPath());
+    // DATA.db lives beside the executable, whatever the working directory is, unless the
+    // program is installed where the user cannot write.
+    return runProgram(tableFolder(QCoreApplication::applicationDirPath(), userTableFolder()));
 }

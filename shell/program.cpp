@@ -31,6 +31,8 @@ void substituteFonts()
 void prepareApplication(QApplication &app)
 {
     app.setApplicationName(applicationTitle());
+    // Ties the windows to the installed menu entry and its icon.
+    app.setDesktopFileName(QStringLiteral("org.tessalo.Tessalo"));
     // The add dialog may still be shown when the main window closes; the main window alone
     // decides when the program ends (see Program::show).
     app.setQuitOnLastWindowClosed(false);
