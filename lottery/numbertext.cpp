@@ -146,8 +146,9 @@ double parseNumberText(std::string_view text, const NumberFormat &format)
         // non-zero digit tells which (a zero mantissa is never out of range).
         const size_t leading = mantissa.find_first_not_of("0.");
         const size_t point = std::min(mantissa.find('.'), mantissa.size());
-        const long long power = leading < point ? (long long)(point - leading) - 1
-                                                : (long long)point - (long long)leading;
+        const long long power =
+            leading < point ? static_cast<long long>(point - leading) - 1
+                            : static_cast<long long>(point) - static_cast<long long>(leading);
         if (power + exponent >= 0)
             throw InputError("Floating point overflow");
         return negative ? -0.0 : 0.0;

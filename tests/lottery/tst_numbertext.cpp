@@ -22,7 +22,8 @@ NumberFormat formatNamed(const QString &name)
 // result written with 18 significant digits, the second decimal deciding the rounding.
 std::string extendedRuleText(int64_t hits, int64_t divisor)
 {
-    const long double value = (long double)hits / (long double)divisor * 100.0L;
+    const long double value =
+        static_cast<long double>(hits) / static_cast<long double>(divisor) * 100.0L;
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.17Le", value);
     // buffer: d.ddddddddddddddddde[+-]XX

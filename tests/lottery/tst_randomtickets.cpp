@@ -103,7 +103,7 @@ void TestRandomTickets::utcTimeOfDay()
     const TimeOfDay time = ::utcTimeOfDay(FixedClock::utc(days, milliseconds));
     QCOMPARE((QList<int>{time.hour, time.minute, time.second, time.millisecond}), hmsm);
     const long long seed = ((hmsm[0] * 60LL + hmsm[1]) * 60 + hmsm[2]) * 1000 + hmsm[3];
-    QCOMPARE((long long)RandomTickets::seedOf(time), seed);
+    QCOMPARE(static_cast<long long>(RandomTickets::seedOf(time)), seed);
 }
 
 void TestRandomTickets::drawBelowStaysBelow()

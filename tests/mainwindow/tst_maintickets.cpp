@@ -84,8 +84,7 @@ private:
         const int number = code.mid(1).toInt();
         return m_main->SpeedButtons[code.startsWith('r') ? number - 1 : 33 + number - 1];
     }
-    // Clicks a ball where the user sees it: the button must not be covered there.
-    // False when a button is covered there.
+    // Clicks the balls where the user sees them; false when a button is covered there.
     [[nodiscard]] bool clickBalls(const QStringList &codes)
     {
         for (const QString &code : codes) {
