@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QUrl>
 
 namespace {
@@ -17,6 +18,15 @@ namespace {
 constexpr int ColumnWidths[] = {47, 35, 35, 35, 35, 35, 35, 42};
 // A row is the font's height plus three pixels of padding and the grid line.
 constexpr int RowHeight = 17;
+// Room between the first-start hint and the edges of the grid's empty area.
+constexpr int HintMargin = 8;
+
+// A newcomer's table is empty and the import sits in the grid's context menu: the empty grid
+// says where to find it.
+const char *const FirstStartHint = "还没有开奖记录。\n\n"
+                                   "右击表格选择导入，或按 Ctrl+O，\n"
+                                   "或把文件拖到这里，都可以导入开奖记录；\n"
+                                   "也可以点“添加(A)”逐期录入。";
 
 bool isLeftDoubleClick(const QEvent *event)
 {
@@ -253,6 +263,23 @@ bool DrawGrid::viewportEvent(QEvent *event)
         break;
     }
     return result;
+}
+
+// While no draw is stored (nor one being typed) in an open table.
+bool DrawGrid::showsFirstStartHint() const
+{
+    return m_table.isOpen() && m_table.storedCount() == 0 && m_model->rowCount() == 0;
+}
+
+void DrawGrid::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (!showsFirstStartHint())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    painter.drawText(viewport()->rect().adjusted(HintMargin, HintMargin, -HintMargin, -HintMargin),
+                     Qt::AlignCenter | Qt::TextWordWrap, QString::fromUtf8(FirstStartHint));
 }
 
 void DrawGrid::mouseDoubleClickEvent(QMouseEvent *event)

@@ -29,6 +29,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -40,6 +41,7 @@ private:
     void deleteCurrentRecord();
     int selectedRow() const;
     int rowOfStoredDraw(const std::string &bh) const;
+    bool showsFirstStartHint() const;
 
     DrawTable &m_table;
     DrawGridModel *m_model;

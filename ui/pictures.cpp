@@ -7,6 +7,9 @@
 namespace {
 
 constexpr int PictureSize = 16;
+// Drawn at each of these multiples of the picture size; Qt scales the nearest one down for the
+// factors in between.
+constexpr int PictureScales[] = {1, 2, 3};
 
 QImage blankImage(int size)
 {
@@ -20,11 +23,14 @@ bool isDark(QRgb pixel)
     return qAlpha(pixel) > 0 && qGray(pixel) < 160;
 }
 
-QIcon iconWithDisabled(const QImage &image)
+QIcon iconWithDisabled(QImage (*draw)(int scale))
 {
     QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(image), QIcon::Normal);
-    icon.addPixmap(QPixmap::fromImage(disabledImage(image)), QIcon::Disabled);
+    for (const int scale : PictureScales) {
+        const QImage image = draw(scale);
+        icon.addPixmap(QPixmap::fromImage(image), QIcon::Normal);
+        icon.addPixmap(QPixmap::fromImage(disabledImage(image)), QIcon::Disabled);
+    }
     return icon;
 }
 
@@ -42,10 +48,12 @@ void drawBall(QPainter &painter, const QRectF &box, const QColor &color)
 
 } // namespace
 
-QImage tableImage()
+QImage tableImage(int scale)
 {
-    QImage image = blankImage(PictureSize);
+    QImage image = blankImage(PictureSize * scale);
     QPainter painter(&image);
+    // Whole rectangles only, so that every multiple of the size is as crisp as the first.
+    painter.scale(scale, scale);
     const QColor grey(192, 192, 192);
 
     // Window x 0..14, y 1..14; the bottom-left corner stays transparent.
@@ -53,8 +61,9 @@ QImage tableImage()
     painter.fillRect(QRect(1, 2, 2, 3), grey);
     painter.fillRect(QRect(12, 2, 2, 3), grey);
     painter.fillRect(QRect(1, 5, 13, 9), Qt::white);
-    painter.setPen(Qt::black);
-    painter.drawRect(QRect(0, 1, 14, 13));
+    for (const QRect &edge :
+         {QRect(0, 1, 15, 1), QRect(0, 14, 15, 1), QRect(0, 1, 1, 14), QRect(14, 1, 1, 14)})
+        painter.fillRect(edge, Qt::black);
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column)
             painter.fillRect(QRect(2 + 3 * column, 6 + 2 * row, 2, 1), Qt::black);
@@ -62,11 +71,12 @@ QImage tableImage()
     return image;
 }
 
-QImage prohibitionImage()
+QImage prohibitionImage(int scale)
 {
-    QImage image = blankImage(PictureSize);
+    QImage image = blankImage(PictureSize * scale);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
     painter.setPen(QPen(Qt::red, 2.0, Qt::SolidLine, Qt::RoundCap));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(QRectF(2.0, 2.0, 12.0, 12.0));
@@ -78,6 +88,7 @@ QImage disabledImage(const QImage &image)
 {
     const QImage source = image.convertToFormat(QImage::Format_ARGB32);
     QImage result = blankImage(source.width());
+    const int relief = qMax(1, source.width() / PictureSize);
     const auto put = [&result](int x, int y, int grey, int alpha) {
         if (x < result.width() && y < result.height())
             result.setPixel(x, y, qRgba(grey, grey, grey, alpha));
@@ -89,9 +100,9 @@ QImage disabledImage(const QImage &image)
                 continue;
             if (!isDark(pixel))
                 put(x, y, 255, qAlpha(pixel));
-            else if (!isDark(source.pixel(qMin(x + 1, source.width() - 1),
-                                          qMin(y + 1, source.height() - 1))))
-                put(x + 1, y + 1, 255, qAlpha(pixel));
+            else if (!isDark(source.pixel(qMin(x + relief, source.width() - 1),
+                                          qMin(y + relief, source.height() - 1))))
+                put(x + relief, y + relief, 255, qAlpha(pixel));
         }
     }
     for (int y = 0; y < source.height(); ++y) {
@@ -106,12 +117,12 @@ QImage disabledImage(const QImage &image)
 
 QIcon tablePicture()
 {
-    return iconWithDisabled(tableImage());
+    return iconWithDisabled(tableImage);
 }
 
 QIcon prohibitionPicture()
 {
-    return iconWithDisabled(prohibitionImage());
+    return iconWithDisabled(prohibitionImage);
 }
 
 void drawApplicationIcon(QPainter &painter, qreal size)
@@ -133,7 +144,7 @@ QImage applicationIconImage(int size)
 QIcon applicationIcon()
 {
     QIcon icon;
-    for (const int size : {16, 32, 48})
+    for (const int size : {16, 32, 48, 64, 128, 256})
         icon.addPixmap(QPixmap::fromImage(applicationIconImage(size)));
     return icon;
 }
