@@ -12,6 +12,7 @@ packages=(
     fonts-arphic-uming fonts-wqy-zenhei fonts-liberation2 fonts-lato
     xvfb xauth openbox imagemagick x11-utils xdotool
     qt6-charts-dev libqt6opengl6-dev
+    clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
