@@ -19,6 +19,7 @@ public:
             if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations <= 0)
                 continue;
             m_seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+            m_cpuSeconds[run.benchmark_name()] = run.cpu_accumulated_time / double(run.iterations);
             for (const auto &counter : run.counters)
                 m_counters[run.benchmark_name() + " " + counter.first] = counter.second.value;
         }
@@ -34,6 +35,16 @@ public:
         return b->second / o->second;
     }
 
+    // The same for the process's CPU time, which other work on the machine disturbs less.
+    std::optional<double> cpuRatio(const std::string &baseline, const std::string &ours) const
+    {
+        const auto b = m_cpuSeconds.find(baseline);
+        const auto o = m_cpuSeconds.find(ours);
+        if (b == m_cpuSeconds.end() || o == m_cpuSeconds.end() || o->second <= 0)
+            return std::nullopt;
+        return b->second / o->second;
+    }
+
     std::optional<double> counter(const std::string &run, const std::string &name) const
     {
         const auto found = m_counters.find(run + " " + name);
@@ -44,5 +55,6 @@ public:
 
 private:
     std::map<std::string, double> m_seconds;
+    std::map<std::string, double> m_cpuSeconds;
     std::map<std::string, double> m_counters;
 };

@@ -266,7 +266,7 @@ void DrawFile::readRows(DrawList &draws)
         const int rc = count.step();
         if (rc != SQLITE_ROW)
             throw sqlite::Error(rc, m_db.errorMessage());
-        draws.reserve(static_cast<std::size_t>(count.columnInt64(0)));
+        draws.reserveForLoad(static_cast<std::size_t>(count.columnInt64(0)));
     }
     sqlite::Statement rows(m_db, drawsql::selectInKeyOrder());
     std::vector<std::string> unusable;

@@ -49,6 +49,12 @@ std::size_t DrawList::cutRank(int index) const
 PackedDraw DrawList::pack(const std::array<std::string_view, FieldCount> &fields)
 {
     PackedDraw draw{};
+    packInto(draw, fields);
+    return draw;
+}
+
+void DrawList::packInto(PackedDraw &draw, const std::array<std::string_view, FieldCount> &fields)
+{
     for (int field = 0; field < FieldCount; ++field) {
         const std::string_view text =
             cutToGbkWidth(fields[static_cast<std::size_t>(field)], fieldWidth(field));
@@ -66,7 +72,6 @@ PackedDraw DrawList::pack(const std::array<std::string_view, FieldCount> &fields
         }
         draw.setSpilled(field, number);
     }
-    return draw;
 }
 
 void DrawList::releaseSpilled(const PackedDraw &draw)
@@ -81,13 +86,14 @@ void DrawList::releaseSpilled(const PackedDraw &draw)
 
 void DrawList::appendLoaded(const std::array<std::string_view, FieldCount> &fields)
 {
-    PackedDraw draw = pack(fields);
+    // Packed where it stays, rather than built aside and copied in.
+    PackedDraw &draw = m_draws.emplace_back();
+    packInto(draw, fields);
     const std::string_view key = textOf(draw, FieldBH);
     if (key.size() != fields[FieldBH].size()) {
         draw.setKeyCut(true);
         m_longKeys[std::string(key)].emplace_back(fields[FieldBH]);
     }
-    m_draws.push_back(draw);
 }
 
 void DrawList::finishLoad()
@@ -106,8 +112,8 @@ void DrawList::finishLoad()
 int DrawList::insert(const std::array<std::string_view, FieldCount> &fields)
 {
     const PackedDraw draw = pack(fields);
-    // Grow by a sixteenth rather than doubling: the table is loaded with an exact reservation, and
-    // doubling on the first post would take as much memory again.
+    // Grow by a sixteenth rather than doubling: doubling would take as much memory again. The
+    // load leaves room (see reserveForLoad), so the first posts and an import never get here.
     if (m_draws.size() == m_draws.capacity())
         m_draws.reserve(m_draws.size() + m_draws.size() / 16 + 64);
     const int index = lowerBound(textOf(draw, FieldBH));

@@ -1,5 +1,6 @@
 #include "gbk.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -47,6 +48,13 @@ int gbkWidth(std::string_view utf8)
 
 std::string_view cutToGbkWidth(std::string_view utf8, int maxWidth)
 {
+    // Nearly every stored text is ASCII, one byte of width per byte: cut by counting.
+    const std::size_t head = std::min(utf8.size(), static_cast<std::size_t>(std::max(maxWidth, 0)));
+    std::size_t ascii = 0;
+    while (ascii < head && static_cast<unsigned char>(utf8[ascii]) < 0x80)
+        ++ascii;
+    if (ascii == head)
+        return utf8.substr(0, head);
     int width = 0;
     std::size_t pos = 0;
     while (pos < utf8.size()) {

@@ -16,7 +16,9 @@ constexpr int BusyTimeoutMs = 2000;
 void Connection::open(const std::string &path, int flags)
 {
     close();
-    const int rc = sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr);
+    // Each connection of ours is used by the thread that opened it and by no other, so SQLite's
+    // per-connection mutex, taken on every call (each column read of each row), guards nothing.
+    const int rc = sqlite3_open_v2(path.c_str(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
         const int code = m_db ? sqlite3_extended_errcode(m_db) : rc;

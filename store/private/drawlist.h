@@ -27,7 +27,9 @@ public:
     std::string fileKey(int index) const;
 
     // Loading: reserve, append the file's rows in any order, then finish (sorts when needed).
-    void reserve(std::size_t count) { m_draws.reserve(count); }
+    // The reservation leaves room for a thirty-second more draws (at least 1,024): posts and
+    // imports after the load fill it without moving the whole list, for 1.5 bytes a draw.
+    void reserveForLoad(std::size_t count) { m_draws.reserve(count + count / 32 + 1024); }
     void appendLoaded(const std::array<std::string_view, FieldCount> &fields);
     void finishLoad();
 
@@ -49,6 +51,8 @@ private:
     }
     // Builds a draw from texts, cutting each to its field's width.
     PackedDraw pack(const std::array<std::string_view, FieldCount> &fields);
+    // The same into a zeroed draw.
+    void packInto(PackedDraw &draw, const std::array<std::string_view, FieldCount> &fields);
     void releaseSpilled(const PackedDraw &draw);
 
     // How many cut draws with the same key stand before the one at index: its place in the list

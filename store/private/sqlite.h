@@ -30,8 +30,8 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // Opens with extended result codes and the store's busy timeout. Throws Error, and then
-    // holds nothing.
+    // Opens with extended result codes and the store's busy timeout, for use by this thread only.
+    // Throws Error, and then holds nothing.
     void open(const std::string &path, int flags);
     // Every statement of the connection must be finalized first.
     void close();
