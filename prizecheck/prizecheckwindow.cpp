@@ -268,9 +268,15 @@ void PrizeCheckWindow::showTicketLines()
                                 .arg(QString::fromStdString(reject.error.message),
                                      QString::fromStdString(reject.text).trimmed()));
         reason->setForeground(QColor(0xc8, 0x10, 0x2e));
+        reason->setToolTip(reason->text());
         m_ticketTable->setItem(row, 3, reason);
     }
-    m_ticketTable->resizeColumnsToContents();
+    // The numbers take what they need; the kind or the reason takes the rest of the width and
+    // wraps, so a long reason is read whole without scrolling sideways.
+    for (int column = 0; column < 3; ++column)
+        m_ticketTable->resizeColumnToContents(column);
+    m_ticketTable->setWordWrap(true);
+    m_ticketTable->resizeRowsToContents();
     QString summary = QStringLiteral("有效 %1 行，共 %2 注，%3 元")
                           .arg(m_lines.tickets.size())
                           .arg(bets)
