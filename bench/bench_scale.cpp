@@ -1,9 +1,9 @@
 // The table at 3,600 and at 1,000,000 draws, each figure against plain work on the same data in
 // the same run: opening (loading every draw) against SQLite reading every row into packed
 // records; the first post after opening against a plain insert and commit; the statistics count
-// against a flat loop over packed records; an import of 5,000 lines (1,000 of them stored
-// already) against a plain insert of the same new rows in one transaction. The ratios at the end
-// are given for wall time and for CPU time, as other work on the machine slows both sides alike
+// against a flat loop over records of the table's layout; an import of 5,000 lines (1,000 of them
+// stored already) against a plain insert of the same new rows in one transaction. The ratios at the
+// end are given for wall time and for CPU time, as other work on the machine slows both sides alike
 // only on average.
 
 #include "ballstatistics.h"
@@ -137,13 +137,14 @@ void BM_Open(benchmark::State &state)
     }
 }
 
-// One draw's texts in fixed slots, as plainly as a loader can keep them.
+// One draw's texts in fixed slots, as plainly as a loader can keep them: the table's own layout.
 struct FlatDraw
 {
     unsigned char length[8];
     char bh[9];
     char ball[7][4];
 };
+static_assert(sizeof(FlatDraw) == 45, "the table keeps a draw in 45 bytes");
 
 void BM_Open_Baseline(benchmark::State &state)
 {
@@ -225,28 +226,38 @@ void BM_Statistics(benchmark::State &state)
     }
 }
 
+// The same draws as records of the table's own layout (FlatDraw is PackedDraw's), counted by a
+// flat loop: what the count costs with nothing between it and the records.
 void BM_Statistics_Baseline(benchmark::State &state)
 {
-    std::vector<std::array<char, 14>> packed;
+    std::vector<FlatDraw> packed;
     {
         DrawTable table;
         table.open(files->table(int(state.range(0))));
         packed.resize(std::size_t(table.storedCount()));
-        for (int i = 0; i < table.storedCount(); ++i)
-            for (int ball = 0; ball < 7; ++ball)
-                std::memcpy(&packed[std::size_t(i)][std::size_t(ball) * 2],
-                            table.storedText(i, ball + 1).data(), 2);
+        for (int i = 0; i < table.storedCount(); ++i) {
+            FlatDraw &draw = packed[std::size_t(i)];
+            for (int ball = 0; ball < 7; ++ball) {
+                const std::string_view text = table.storedText(i, ball + 1);
+                std::memcpy(draw.ball[ball], text.data(), text.size());
+                draw.length[ball + 1] = static_cast<unsigned char>(text.size());
+            }
+        }
     }
     for (auto _ : state) {
         std::array<int32_t, 34> red{};
         std::array<int32_t, 17> blue{};
-        for (const auto &draw : packed) {
-            for (int ball = 0; ball < 6; ++ball) {
-                const int value = (draw[std::size_t(ball) * 2] - '0') * 10 +
-                                  (draw[std::size_t(ball) * 2 + 1] - '0');
-                ++red[std::size_t(value) % 34];
+        for (const FlatDraw &draw : packed) {
+            for (int ball = 0; ball < 7; ++ball) {
+                const char *text = draw.ball[ball];
+                const int value = draw.length[ball + 1] == 2
+                                      ? (text[0] - '0') * 10 + (text[1] - '0')
+                                      : text[0] - '0';
+                if (ball < 6)
+                    ++red[std::size_t(value) % 34];
+                else
+                    ++blue[std::size_t(value) % 17];
             }
-            ++blue[std::size_t((draw[12] - '0') * 10 + (draw[13] - '0')) % 17];
         }
         benchmark::DoNotOptimize(red.data());
         benchmark::DoNotOptimize(blue.data());

@@ -1,28 +1,78 @@
 #include "ballstatistics.h"
 
 #include "drawtable.h"
+#include "integerrule.h"
 #include "refreshsuspension.h"
 
+#include <algorithm>
+#include <array>
+#include <string>
 #include <string_view>
 
+namespace {
+
+// Draws read from the table's memory at a time: a few kilobytes of views.
+constexpr int ChunkDraws = 128;
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A ball that is not one or two digits, read by the integer rule. A text that does not convert
+// makes its draw current and throws the rule's conversion error, as reading the field at the
+// table's cursor would.
+int32_t otherBallValue(DrawTable &table, std::string_view text, int gridRow)
+{
+    int32_t value = 0;
+    if (tryParseInteger(text, value))
+        return value;
+    const std::string failed(text);
+    table.moveToGridRow(gridRow);
+    return parseInteger(failed);
+}
+
+// A stored ball as an integer; nearly every ball is one or two digits, read here directly.
+inline int32_t ballValue(DrawTable &table, std::string_view text, int gridRow)
+{
+    if (text.size() == 2 && isDigit(text[0]) && isDigit(text[1]))
+        return (text[0] - '0') * 10 + (text[1] - '0');
+    if (text.size() == 1 && isDigit(text[0]))
+        return text[0] - '0';
+    return otherBallValue(table, text, gridRow);
+}
+
+} // namespace
+
+// Reads the visible draws in the table's memory rather than stepping its cursor through them;
+// the cursor ends where the stepping would have left it: on the last draw after a complete run,
+// on the failing draw otherwise.
 void countBalls(DrawTable &table, RedHitCounts &redHits, BlueHitCounts &blueHits)
 {
-    static constexpr std::string_view RedFields[] = {"H1", "H2", "H3", "H4", "H5", "H6"};
     redHits.fill(0);
     blueHits.fill(0);
     table.first();
     const RefreshSuspension suspension(table);
-    while (!table.eof()) {
-        for (const std::string_view field : RedFields) {
-            const int32_t red = table.fieldInteger(field);
-            if (red >= 1 && red <= RedBallCount)
-                ++redHits[red - 1];
+    const auto [begin, end] = table.visibleSpan();
+    std::array<DrawTable::StoredRow, ChunkDraws> rows;
+    for (int chunk = begin; chunk < end; chunk += ChunkDraws) {
+        const int count = std::min(ChunkDraws, end - chunk);
+        table.storedRows(chunk, count, rows.data());
+        for (int i = 0; i < count; ++i) {
+            const DrawTable::StoredRow &row = rows[static_cast<std::size_t>(i)];
+            const int gridRow = chunk + i - begin;
+            for (std::size_t field = 1; field <= RedsPerDraw; ++field) {
+                const int32_t red = ballValue(table, row[field], gridRow);
+                if (red >= 1 && red <= RedBallCount)
+                    ++redHits[static_cast<std::size_t>(red - 1)];
+            }
+            const int32_t blue = ballValue(table, row[BallsPerDraw], gridRow);
+            if (blue >= 1 && blue <= BlueBallCount)
+                ++blueHits[static_cast<std::size_t>(blue - 1)];
         }
-        const int32_t blue = table.fieldInteger("h7");
-        if (blue >= 1 && blue <= BlueBallCount)
-            ++blueHits[blue - 1];
-        table.next();
     }
+    if (end > begin)
+        table.last();
 }
 
 CellTexts cellTexts(const RedHitCounts &redHits, const BlueHitCounts &blueHits, int64_t n,

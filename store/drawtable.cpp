@@ -332,6 +332,13 @@ std::string_view DrawTable::storedText(int index, int field) const
     return d->draws.text(index, field);
 }
 
+void DrawTable::storedRows(int index, int count, StoredRow *rows) const
+{
+    for (int i = 0; i < count; ++i)
+        for (int field = 0; field < FieldCount; ++field)
+            rows[i][static_cast<std::size_t>(field)] = d->draws.text(index + i, field);
+}
+
 std::pair<int, int> DrawTable::visibleSpan() const
 {
     return {d->visibleBegin, d->visibleEnd};

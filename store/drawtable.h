@@ -2,6 +2,7 @@
 
 #include "drawrecord.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -96,6 +97,10 @@ public:
     // the table next changes.
     int storedCount() const;
     std::string_view storedText(int index, int field) const;
+    // The texts of fields 0..7 of count stored draws from index on, into rows[0, count): the
+    // same views as storedText gives, read in one call for a scan over many draws.
+    using StoredRow = std::array<std::string_view, FieldCount>;
+    void storedRows(int index, int count, StoredRow *rows) const;
     // The visible set as the indexes [first, second) of its draws among the stored ones.
     std::pair<int, int> visibleSpan() const;
 

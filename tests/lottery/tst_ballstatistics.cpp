@@ -30,6 +30,21 @@ QStringList tenDraws()
     return draws;
 }
 
+// What the grid hears from the table: the current rows it is told, and any change of rows.
+class CurrentRowRecorder : public DrawTableListener
+{
+public:
+    QList<int> currentRows;
+    int rowChanges = 0;
+
+    void rowsAboutToBeInserted(int, int) override { ++rowChanges; }
+    void rowsInserted() override {}
+    void rowsAboutToBeRemoved(int, int) override { ++rowChanges; }
+    void rowsRemoved() override {}
+    void rowChanged(int) override { ++rowChanges; }
+    void currentRowChanged(int row) override { currentRows << row; }
+};
+
 } // namespace
 
 class TestBallStatistics : public QObject
@@ -42,6 +57,8 @@ private slots:
     void aBallThatIsNoNumberStopsTheCount_data();
     void aBallThatIsNoNumberStopsTheCount();
     void aPendingRejectedDrawStopsTheCountBeforeSuspending();
+    void theGridIsToldTheCurrentRowOnceAfterTheCount_data();
+    void theGridIsToldTheCurrentRowOnceAfterTheCount();
     void cellTexts_data();
     void cellTexts();
 };
@@ -183,6 +200,45 @@ void TestBallStatistics::aPendingRejectedDrawStopsTheCountBeforeSuspending()
     QCOMPARE(red, RedHitCounts{});
     QCOMPARE(blue, BlueHitCounts{});
     QVERIFY(!fixture.table.refreshSuspended());
+}
+
+void TestBallStatistics::theGridIsToldTheCurrentRowOnceAfterTheCount_data()
+{
+    QTest::addColumn<QString>("secondDraw");
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<QList<int>>("currentRows");
+
+    // The first draw's row as the count moves there, then the final one as the refresh resumes.
+    QTest::newRow("complete") << "07002|10|11|12|13|14|15|16" << false << QList<int>{0, 2};
+    QTest::newRow("failing") << "07002|10|x|12|13|14|15|16" << true << QList<int>{0, 1};
+}
+
+void TestBallStatistics::theGridIsToldTheCurrentRowOnceAfterTheCount()
+{
+    QFETCH(QString, secondDraw);
+    QFETCH(bool, fails);
+    QFETCH(QList<int>, currentRows);
+
+    DrawsFixture fixture({"07001|01|02|03|04|05|06|07", secondDraw, "07003|20|21|22|23|24|25|09"});
+    QVERIFY(fixture.ready);
+    fixture.table.last();
+    CurrentRowRecorder grid;
+    fixture.table.setListener(&grid);
+
+    RedHitCounts red;
+    BlueHitCounts blue;
+    bool failed = false;
+    try {
+        ::countBalls(fixture.table, red, blue);
+    } catch (const ConvertError &) {
+        failed = true;
+    }
+    fixture.table.setListener(nullptr);
+
+    QCOMPARE(failed, fails);
+    QCOMPARE(grid.currentRows, currentRows);
+    QCOMPARE(grid.rowChanges, 0);
+    QCOMPARE(fixture.table.currentGridRow(), currentRows.last());
 }
 
 void TestBallStatistics::cellTexts_data()
