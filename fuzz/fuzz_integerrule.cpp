@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -69,6 +71,21 @@ std::optional<int32_t> plainReading(std::string_view text)
     return plainDecimal(rest);
 }
 
+// A number's decimal and hexadecimal texts convert exactly when the number fits the form.
+void checkNumber(int64_t n)
+{
+    int32_t value = 0;
+    const bool fits = n >= INT32_MIN && n <= INT32_MAX;
+    fuzzRequire(tryParseInteger(std::to_string(n), value) == fits && (!fits || value == n),
+                "a number's decimal text converts within int32");
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "$%llX", static_cast<unsigned long long>(n));
+    const bool fitsHex = static_cast<uint64_t>(n) <= UINT32_MAX;
+    fuzzRequire(tryParseInteger(hex, value) == fitsHex &&
+                    (!fitsHex || value == static_cast<int32_t>(static_cast<uint32_t>(n))),
+                "a number's hexadecimal text converts within 32 bits");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
@@ -87,6 +104,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         const std::string message = "'" + std::string(text) + "' is not a valid integer value";
         fuzzRequire(std::string(error.what()) == message.c_str(),
                     "the conversion message names the text");
+    }
+    if (size >= sizeof(int64_t)) {
+        int64_t n = 0;
+        std::memcpy(&n, data, sizeof n);
+        checkNumber(n);
+        // Near the ends of the range, where the limits are.
+        const int64_t near = static_cast<int8_t>(data[0]);
+        checkNumber(INT32_MAX + near);
+        checkNumber(INT32_MIN + near);
+        checkNumber(UINT32_MAX + near);
     }
     return 0;
 }
