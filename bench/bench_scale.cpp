@@ -8,7 +8,6 @@
 
 #include "ballstatistics.h"
 #include "benchtables.h"
-#include "drawbulkfile.h"
 #include "drawimport.h"
 #include "drawtable.h"
 #include "importplan.h"
@@ -113,9 +112,9 @@ BenchFiles *files = nullptr;
 // stored ones, store the new ones, show the table again. Returns the number stored.
 std::size_t importDrawText(DrawTable &table, const std::string &path, const std::string &text)
 {
-    const ImportPlan plan = planImport(parseDrawText(text), readStoredDraws(path));
-    appendDraws(path, plan.newDraws);
-    table.open(path);
+    static_cast<void>(path);
+    const ImportPlan plan = planImport(parseDrawText(text), table);
+    table.storeDraws(plan.newDraws);
     return plan.newDraws.size();
 }
 

@@ -108,12 +108,23 @@ void HistoryTransfer::importClipboard()
 
 // Nothing is stored unless the user chose "导入"; conflicts and rejected lines are left out by
 // the plan, and appendDraws refuses the whole set should a period have been stored meanwhile.
+//
+// The draws are checked against the table's memory and the new ones go into it once stored. A
+// table that is not open, or whose memory holds texts of the file cut to their fields, is checked
+// against the file instead and read again afterwards.
 void HistoryTransfer::importDraws(const ParsedDraws &parsed)
 {
-    const ImportPlan plan = planImport(parsed, readStoredDraws(m_tablePath));
+    const bool fromMemory = m_table.isOpen() && !m_table.holdsCutTexts();
+    const ImportPlan plan =
+        fromMemory ? planImport(parsed, m_table) : planImport(parsed, readStoredDraws(m_tablePath));
     ImportSummaryDialog summary(plan, m_grid.window());
     if (summary.exec() != QDialog::Accepted || plan.newDraws.empty())
         return;
+    if (fromMemory && m_table.isOpen()) {
+        m_table.storeDraws(plan.newDraws);
+        emit drawsStored();
+        return;
+    }
     appendDraws(m_tablePath, plan.newDraws);
     showWholeTable();
 }

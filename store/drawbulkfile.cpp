@@ -1,5 +1,6 @@
 #include "drawbulkfile.h"
 
+#include "drawbulkinsert.h"
 #include "drawsql.h"
 #include "sqlite.h"
 #include "storeerror.h"
@@ -87,6 +88,12 @@ void appendDraws(const std::string &dbPath, const std::vector<DrawRecord> &draws
         throw StoreError("无法打开数据表文件 " + quoted(dbPath) + "（" + error.what() + "），" +
                          NothingSaved);
     }
+    insertDrawsAtomically(db, dbPath, draws);
+}
+
+void insertDrawsAtomically(const sqlite::Connection &db, const std::string &dbPath,
+                           const std::vector<DrawRecord> &draws)
+{
     try {
         sqlite::exec(db, "BEGIN IMMEDIATE");
         insertAll(db, dbPath, draws);

@@ -1,5 +1,6 @@
 #include "drawfile.h"
 
+#include "drawbulkinsert.h"
 #include "drawsql.h"
 #include "fileops.h"
 #include "foldersync.h"
@@ -314,4 +315,10 @@ void DrawFile::remove(const std::string &fileKey)
     m_delete.reset();
     if (rc != SQLITE_DONE)
         throw StoreError(writeFailure(rc, m_db.errorMessage(), m_path, NotSaved));
+}
+
+void DrawFile::insertAll(const std::vector<DrawRecord> &draws)
+{
+    if (!draws.empty())
+        insertDrawsAtomically(m_db, m_path, draws);
 }

@@ -89,8 +89,11 @@ void DrawList::appendLoaded(const std::array<std::string_view, FieldCount> &fiel
     // Packed where it stays, rather than built aside and copied in.
     PackedDraw &draw = m_draws.emplace_back();
     packInto(draw, fields);
+    for (int field = 1; field < FieldCount && !m_cutOnLoad; ++field)
+        m_cutOnLoad = textOf(draw, field).size() != fields[static_cast<std::size_t>(field)].size();
     const std::string_view key = textOf(draw, FieldBH);
     if (key.size() != fields[FieldBH].size()) {
+        m_cutOnLoad = true;
         draw.setKeyCut(true);
         m_longKeys[std::string(key)].emplace_back(fields[FieldBH]);
     }
@@ -121,6 +124,34 @@ int DrawList::insert(const std::array<std::string_view, FieldCount> &fields)
     return index;
 }
 
+void DrawList::insertMany(const std::vector<DrawRecord> &records)
+{
+    std::vector<PackedDraw> added;
+    added.reserve(records.size());
+    for (const DrawRecord &record : records)
+        added.push_back(pack({record.bh, record.h[0], record.h[1], record.h[2], record.h[3],
+                              record.h[4], record.h[5], record.h[6]}));
+    const auto less = [this](const PackedDraw &a, const PackedDraw &b) {
+        return keyLess(a, b);
+    };
+    std::stable_sort(added.begin(), added.end(), less);
+
+    const std::size_t total = m_draws.size() + added.size();
+    if (total > m_draws.capacity())
+        m_draws.reserve(total + total / 32 + 1024);
+    // Merged from the back, so that every draw moves once and no second list is made.
+    auto from = static_cast<std::ptrdiff_t>(m_draws.size()) - 1;
+    auto next = static_cast<std::ptrdiff_t>(added.size()) - 1;
+    m_draws.resize(total);
+    for (auto to = static_cast<std::ptrdiff_t>(total) - 1; next >= 0; --to) {
+        const auto n = static_cast<std::size_t>(next);
+        if (from >= 0 && less(added[n], m_draws[static_cast<std::size_t>(from)]))
+            m_draws[static_cast<std::size_t>(to)] = m_draws[static_cast<std::size_t>(from--)];
+        else
+            m_draws[static_cast<std::size_t>(to)] = added[static_cast<std::size_t>(next--)];
+    }
+}
+
 void DrawList::erase(int index)
 {
     const PackedDraw &draw = at(index);
@@ -145,4 +176,5 @@ void DrawList::clear()
     m_longKeys.clear();
     m_spilled.clear();
     m_freeSpills.clear();
+    m_cutOnLoad = false;
 }

@@ -248,6 +248,50 @@ void DrawTable::deleteCurrent()
     d->tellWatchers();
 }
 
+void DrawTable::storeDraws(const std::vector<DrawRecord> &draws)
+{
+    d->requireOpen();
+    if (draws.empty())
+        return;
+    d->file.insertAll(draws);
+
+    const int oldRows = d->gridRowCount();
+    d->aboutToRemove(0, oldRows - 1);
+    d->state = TableState::Browsing;
+    d->clearPending();
+    d->visibleBegin = d->visibleEnd = 0;
+    d->current = -1;
+    d->eofFlag = true;
+    d->removed(0, oldRows - 1);
+    d->sendCurrent();
+
+    d->draws.insertMany(draws);
+    const int count = d->draws.size();
+    d->aboutToInsert(0, count - 1);
+    d->rangeInForce = false;
+    d->editLower.clear();
+    d->editUpper.clear();
+    d->visibleEnd = count;
+    d->current = 0;
+    d->eofFlag = false;
+    d->inserted(0, count - 1);
+    d->sendCurrent();
+    d->tellWatchers();
+}
+
+int DrawTable::findStored(std::string_view key) const
+{
+    const int index = d->draws.lowerBound(key);
+    if (index >= d->draws.size() || d->draws.key(index) != key || d->draws.fileKey(index) != key)
+        return -1;
+    return index;
+}
+
+bool DrawTable::holdsCutTexts() const
+{
+    return d->draws.cutOnLoad();
+}
+
 int DrawTable::recordCount() const
 {
     d->requireOpen();

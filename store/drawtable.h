@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // Told by the table whenever the rows it presents to the grid change. The table's grid rows are
 // the records of the visible set in key order, plus, while inserting, the new record's row at the
@@ -79,6 +80,16 @@ public:
     // Drops a new record (Esc in the grid); nothing when not inserting.
     void cancel();
     void deleteCurrent();
+
+    // Stores draws whose periods are not in the table, in one transaction: all of them or none
+    // (the failures of appendDraws). Then every draw shows from the first, with no range, as after
+    // open(); a new record not yet stored is dropped. Throws StoreError; nothing changes then.
+    void storeDraws(const std::vector<DrawRecord> &draws);
+    // The index among the stored draws of the one whose period in the file is key, -1 if none.
+    int findStored(std::string_view key) const;
+    // Some text in the file is longer than its field, so memory holds it cut and differs from
+    // what a reading of the file gives.
+    bool holdsCutTexts() const;
 
     int recordCount() const;
 

@@ -1,8 +1,10 @@
 #include "importplan.h"
 
+#include "drawtable.h"
 #include "integerrule.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <unordered_map>
 
@@ -53,7 +55,12 @@ bool sameBalls(const DrawRecord &a, const DrawRecord &b)
     return redsA == redsB;
 }
 
-ImportPlan planImport(const ParsedDraws &parsed, const std::vector<DrawRecord> &stored)
+namespace {
+
+// The stored draw with a period, or null; the draw stays valid until the next call.
+using StoredLookup = std::function<const DrawRecord *(const std::string &period)>;
+
+ImportPlan planWith(const ParsedDraws &parsed, const StoredLookup &findStored)
 {
     // Each period of the file with its distinct sets of balls; std::map keeps the periods in byte
     // order, which is the table's key order.
@@ -69,16 +76,10 @@ ImportPlan planImport(const ParsedDraws &parsed, const std::vector<DrawRecord> &
             same->lines.push_back(imported.line);
     }
 
-    std::unordered_map<std::string_view, const DrawRecord *> storedByPeriod;
-    storedByPeriod.reserve(stored.size());
-    for (const DrawRecord &draw : stored)
-        storedByPeriod.emplace(draw.bh, &draw);
-
     ImportPlan plan;
     plan.rejected = parsed.rejected;
     for (auto &[period, versions] : periods) {
-        const auto found = storedByPeriod.find(period);
-        const DrawRecord *storedDraw = found == storedByPeriod.end() ? nullptr : found->second;
+        const DrawRecord *storedDraw = findStored(period);
         const bool agrees = versions.size() == 1 &&
                             (storedDraw == nullptr || sameBalls(*storedDraw, versions[0].draw));
         if (!agrees) {
@@ -96,4 +97,32 @@ ImportPlan planImport(const ParsedDraws &parsed, const std::vector<DrawRecord> &
         }
     }
     return plan;
+}
+
+} // namespace
+
+ImportPlan planImport(const ParsedDraws &parsed, const std::vector<DrawRecord> &stored)
+{
+    std::unordered_map<std::string_view, const DrawRecord *> storedByPeriod;
+    storedByPeriod.reserve(stored.size());
+    for (const DrawRecord &draw : stored)
+        storedByPeriod.emplace(draw.bh, &draw);
+    return planWith(parsed, [&](const std::string &period) -> const DrawRecord * {
+        const auto found = storedByPeriod.find(period);
+        return found == storedByPeriod.end() ? nullptr : found->second;
+    });
+}
+
+ImportPlan planImport(const ParsedDraws &parsed, const DrawTable &table)
+{
+    DrawRecord found;
+    return planWith(parsed, [&](const std::string &period) -> const DrawRecord * {
+        const int index = table.findStored(period);
+        if (index < 0)
+            return nullptr;
+        found.bh = table.storedText(index, FieldBH);
+        for (std::size_t i = 0; i < found.h.size(); ++i)
+            found.h[i] = table.storedText(index, static_cast<int>(i) + 1);
+        return &found;
+    });
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 // The SQLite file behind the draw table: creating it, opening and checking an existing one
 // without changing it, loading its draws and writing single draws. Each write is one transaction
@@ -41,6 +42,8 @@ public:
     InsertResult insert(const std::array<std::string, FieldCount> &texts,
                         const std::array<bool, FieldCount> &written);
     void remove(const std::string &fileKey);
+    // Stores draws in one transaction, all or none (see appendDraws for the failures).
+    void insertAll(const std::vector<DrawRecord> &draws);
 
 private:
     void openChecked();

@@ -3,6 +3,7 @@
 #include "packeddraw.h"
 
 #include <array>
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -35,7 +36,12 @@ public:
 
     // Inserts a draw whose key (cut to its width) is not present yet; returns its index.
     int insert(const std::array<std::string_view, FieldCount> &fields);
+    // Inserts draws whose keys are not present, in one pass over the list: in place when the
+    // reserved room holds them.
+    void insertMany(const std::vector<DrawRecord> &records);
     void erase(int index);
+    // Some text of the file was longer than its field and is kept cut.
+    bool cutOnLoad() const { return m_cutOnLoad; }
     void clear();
 
 private:
@@ -66,4 +72,5 @@ private:
     // Texts too long for their slots, by spill number; numbers of released ones are reused.
     std::vector<std::string> m_spilled;
     std::vector<uint32_t> m_freeSpills;
+    bool m_cutOnLoad = false;
 };

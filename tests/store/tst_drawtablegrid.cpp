@@ -1,3 +1,4 @@
+#include "drawbulkfile.h"
 #include "drawtable.h"
 #include "storeerror.h"
 #include "tablefixture.h"
@@ -127,6 +128,9 @@ private slots:
     void newRecordRowSitsAtTheCurrentRow();
     void clickingAnotherRowPostsAndSelectsIt();
     void suspendedRefreshSendsOneCurrentRowAtTheEnd();
+    void storedDrawsJoinTheRowsInKeyOrder_data();
+    void storedDrawsJoinTheRowsInKeyOrder();
+    void drawsWithAStoredPeriodChangeNothing();
 };
 
 void TestDrawTableGrid::notificationsFollowEveryOperation()
@@ -344,3 +348,97 @@ void TestDrawTableGrid::suspendedRefreshSendsOneCurrentRowAtTheEnd()
 
 QTEST_GUILESS_MAIN(TestDrawTableGrid)
 #include "tst_drawtablegrid.moc"
+
+namespace {
+
+std::vector<DrawRecord> storedInMemory(const DrawTable &table)
+{
+    std::vector<DrawRecord> draws;
+    for (int index = 0; index < table.storedCount(); ++index) {
+        DrawRecord draw;
+        draw.bh = table.storedText(index, FieldBH);
+        for (std::size_t i = 0; i < draw.h.size(); ++i)
+            draw.h[i] = table.storedText(index, static_cast<int>(i) + 1);
+        draws.push_back(draw);
+    }
+    return draws;
+}
+
+} // namespace
+
+void TestDrawTableGrid::storedDrawsJoinTheRowsInKeyOrder_data()
+{
+    QTest::addColumn<QString>("before"); // "range", "pending" or nothing
+
+    QTest::newRow("browsing") << "";
+    QTest::newRow("range in force") << "range";
+    QTest::newRow("new record pending") << "pending";
+}
+
+// As after reading the file again: every draw in key order, no range, the first draw current, a
+// record not yet stored dropped, the grid in step and the watchers told.
+void TestDrawTableGrid::storedDrawsJoinTheRowsInKeyOrder()
+{
+    QFETCH(QString, before);
+    TableFixture fixture;
+    const std::vector<DrawRecord> old = drawsOfYear("08", 20);
+    fixture.createWith({old.begin() + 5, old.end()});
+    DrawTable table;
+    GridRecorder recorder(table);
+    QAbstractItemModelTester tester(&recorder,
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    table.setListener(&recorder);
+    table.open(fixture.path());
+    table.moveToGridRow(4);
+    if (before == "range")
+        applyRange(table, "08008", "08012");
+    if (before == "pending") {
+        table.insert();
+        table.setFieldText("BH", "08099");
+    }
+    struct Counter : DrawTableWatcher
+    {
+        int calls = 0;
+        void drawsChanged() override { ++calls; }
+    } watcher;
+    table.addWatcher(&watcher);
+
+    // Before, between and after the stored ones, in no order.
+    const std::vector<DrawRecord> added = {old[2], drawsOfYear("09", 2)[1], old[0], old[1], old[3],
+                                           old[4], drawsOfYear("09", 1)[0]};
+    table.storeDraws(added);
+    table.removeWatcher(&watcher);
+
+    const std::vector<DrawRecord> expected = joined(old, drawsOfYear("09", 2));
+    QVERIFY(storedInMemory(table) == expected);
+    QVERIFY(readStoredDraws(fixture.path()) == expected);
+    QVERIFY2(recorder.m_errors.isEmpty(), qPrintable(recorder.m_errors.join("; ")));
+    QVERIFY(recorder.m_rows == recorder.tableRows());
+    QCOMPARE(table.gridRowCount(), int(expected.size()));
+    QCOMPARE(table.state(), TableState::Browsing);
+    QVERIFY(!table.hasRange());
+    QCOMPARE(table.currentGridRow(), 0);
+    QCOMPARE(recorder.m_currentRows.last(), 0);
+    QCOMPARE(table.fieldText("BH"), std::string("08001"));
+    QCOMPARE(watcher.calls, 1);
+    QCOMPARE(table.findStored("09002"), int(expected.size()) - 1);
+    QCOMPARE(table.findStored("08000"), -1);
+}
+
+// The whole set is refused, with appendDraws' message, and neither the file nor memory changes.
+void TestDrawTableGrid::drawsWithAStoredPeriodChangeNothing()
+{
+    TableFixture fixture;
+    const std::vector<DrawRecord> old = drawsOfYear("08", 5);
+    fixture.createWith(old);
+    DrawTable table;
+    table.open(fixture.path());
+    table.moveToGridRow(2);
+
+    const QString failure = failureOf([&] { table.storeDraws({drawsOfYear("09", 1)[0], old[3]}); });
+    QCOMPARE(failure, QString("期号 08004 已经保存在数据表中了，这次导入的开奖数据一期也没有保存。"
+                              "请重新导入，已保存的期号会列为已有或冲突"));
+    QVERIFY(storedInMemory(table) == old);
+    QVERIFY(readStoredDraws(fixture.path()) == old);
+    QCOMPARE(table.currentGridRow(), 2);
+}

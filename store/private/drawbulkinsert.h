@@ -1,0 +1,13 @@
+#pragma once
+
+#include "drawrecord.h"
+#include "sqlite.h"
+
+#include <string>
+#include <vector>
+
+// Stores the draws through an open connection in one transaction with the connection's own
+// synchronous setting: all of them, or none, with the messages of appendDraws. dbPath names the
+// file in those messages. Private to the store.
+void insertDrawsAtomically(const sqlite::Connection &db, const std::string &dbPath,
+                           const std::vector<DrawRecord> &draws);
