@@ -37,13 +37,31 @@ private:
 void TestMainCreate::missingFileIsCreatedAndOpenedEmpty_data()
 {
     QTest::addColumn<QString>("subfolder");
-    QTest::newRow("plain folder") << "";
-    QTest::newRow("folder with a Chinese name") << "双色球";
+    QTest::addColumn<bool>("afterAnEarlierWindow");
+    QTest::newRow("plain folder") << "" << false;
+    QTest::newRow("folder with a Chinese name") << "双色球" << false;
+    QTest::newRow("after an earlier window, reset") << "" << true;
 }
 
 void TestMainCreate::missingFileIsCreatedAndOpenedEmpty()
 {
     QFETCH(QString, subfolder);
+    QFETCH(bool, afterAnEarlierWindow);
+    if (afterAnEarlierWindow) {
+        // What a window of an earlier test leaves behind; the reset makes it a new process.
+        LastPeriodNo = 7040;
+        RedLimit = 50.0;
+        BlueLimit = 150.0;
+        RedHits[4] = 3;
+        BlueHits[15] = 1;
+        PickText = "01,02";
+        RedPickCount = 2;
+        DataTableName = "OLD";
+        resetSharedState();
+        QVERIFY(DataTableName.empty());
+        QCOMPARE(RedLimit, 0.0);
+        QCOMPARE(BlueLimit, 0.0);
+    }
     TableFixture fixture;
     const QString folder = QFileInfo(fixture.filePath(subfolder)).absoluteFilePath();
     QVERIFY(QDir().mkpath(folder));
