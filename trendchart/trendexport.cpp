@@ -1,5 +1,6 @@
 #include "trendexport.h"
 
+#include "csvline.h"
 #include "trendsheet.h"
 
 #include <QPainter>
@@ -7,22 +8,9 @@
 
 namespace {
 
-QString csvField(const QString &text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 void appendLine(QByteArray &csv, const QStringList &fields)
 {
-    QStringList quoted;
-    for (const QString &field : fields)
-        quoted << csvField(field);
-    csv += quoted.join(QLatin1Char(',')).toUtf8();
+    csv += csvLine(fields).toUtf8();
     csv += "\r\n";
 }
 
