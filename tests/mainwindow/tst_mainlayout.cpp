@@ -194,11 +194,11 @@ void TestMainLayout::fontsAndColours()
     const auto font = [](const QWidget *widget) {
         if (!widget)
             return QStringLiteral("missing control");
-        const QFont &font = widget->font();
+        const QFont &shown = widget->font();
         return QStringLiteral("%1 %2px%3")
-            .arg(font.family())
-            .arg(font.pixelSize())
-            .arg(font.bold() ? QStringLiteral(" bold") : QString());
+            .arg(shown.family())
+            .arg(shown.pixelSize())
+            .arg(shown.bold() ? QStringLiteral(" bold") : QString());
     };
     QCOMPARE(font(m_main.get()), "宋体 13px");
     QCOMPARE(font(control<QWidget>("Edit7")), "宋体 13px");

@@ -476,7 +476,7 @@ void TestMainTickets::ticketListKeepsOrderAndFillsColumnsTopToBottom()
     sorted.sort();
     QVERIFY(sorted != expected);
 
-    QTRY_VERIFY(list()->visualItemRect(list()->item(expected.size() - 1)).isValid());
+    QTRY_VERIFY(list()->visualItemRect(list()->item(int(expected.size()) - 1)).isValid());
     const int rows = list()->viewport()->height() / 16;
     const int column = list()->viewport()->width() / 3;
     QCOMPARE(expected.size(), 3 * rows);
