@@ -113,7 +113,7 @@ BenchFiles *files = nullptr;
 std::size_t importDrawText(DrawTable &table, const std::string &path, const std::string &text)
 {
     static_cast<void>(path);
-    const ImportPlan plan = planImport(parseDrawText(text), table);
+    const ImportPlan plan = planImportAgainst(parseDrawText(text), table);
     table.storeDraws(plan.newDraws);
     return plan.newDraws.size();
 }

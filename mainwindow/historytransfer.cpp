@@ -115,8 +115,8 @@ void HistoryTransfer::importClipboard()
 void HistoryTransfer::importDraws(const ParsedDraws &parsed)
 {
     const bool fromMemory = m_table.isOpen() && !m_table.holdsCutTexts();
-    const ImportPlan plan =
-        fromMemory ? planImport(parsed, m_table) : planImport(parsed, readStoredDraws(m_tablePath));
+    const ImportPlan plan = fromMemory ? planImportAgainst(parsed, m_table)
+                                       : planImport(parsed, readStoredDraws(m_tablePath));
     ImportSummaryDialog summary(plan, m_grid.window());
     if (summary.exec() != QDialog::Accepted || plan.newDraws.empty())
         return;

@@ -113,7 +113,7 @@ ImportPlan planImport(const ParsedDraws &parsed, const std::vector<DrawRecord> &
     });
 }
 
-ImportPlan planImport(const ParsedDraws &parsed, const DrawTable &table)
+ImportPlan planImportAgainst(const ParsedDraws &parsed, const DrawTable &table)
 {
     DrawRecord found;
     return planWith(parsed, [&](const std::string &period) -> const DrawRecord * {

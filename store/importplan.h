@@ -42,6 +42,6 @@ class DrawTable;
 ImportPlan planImport(const ParsedDraws &parsed, const std::vector<DrawRecord> &stored);
 // The same against the draws in the table's memory, looked up by period; for a table whose
 // memory holds the file's texts as they are (not DrawTable::holdsCutTexts()).
-ImportPlan planImport(const ParsedDraws &parsed, const DrawTable &table);
+ImportPlan planImportAgainst(const ParsedDraws &parsed, const DrawTable &table);
 
 bool sameBalls(const DrawRecord &a, const DrawRecord &b);

@@ -131,6 +131,8 @@ private slots:
     void storedDrawsJoinTheRowsInKeyOrder_data();
     void storedDrawsJoinTheRowsInKeyOrder();
     void drawsWithAStoredPeriodChangeNothing();
+    void textsLongerThanTheirFieldsAreKnown_data();
+    void textsLongerThanTheirFieldsAreKnown();
 };
 
 void TestDrawTableGrid::notificationsFollowEveryOperation()
@@ -441,4 +443,33 @@ void TestDrawTableGrid::drawsWithAStoredPeriodChangeNothing()
     QVERIFY(storedInMemory(table) == old);
     QVERIFY(readStoredDraws(fixture.path()) == old);
     QCOMPARE(table.currentGridRow(), 2);
+}
+
+void TestDrawTableGrid::textsLongerThanTheirFieldsAreKnown_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cut");
+
+    QTest::newRow("as the program stores them") << 1 << "07" << false;
+    QTest::newRow("long ball") << 3 << "123" << true;
+    QTest::newRow("long blue") << 7 << "中国" << true;
+    QTest::newRow("long period") << 0 << "070010" << true;
+}
+
+// Memory then holds what differs from the file, so an import must look at the file.
+void TestDrawTableGrid::textsLongerThanTheirFieldsAreKnown()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(bool, cut);
+    TableFixture fixture;
+    std::vector<DrawRecord> draws = drawsOfYear("08", 3);
+    DrawRecord &draw = draws[1];
+    (field == FieldBH ? draw.bh : draw.h[std::size_t(field - 1)]) = text.toStdString();
+    fixture.createWith(draws);
+    DrawTable table;
+    table.open(fixture.path());
+    QCOMPARE(table.holdsCutTexts(), cut);
+    QCOMPARE(table.findStored(draw.bh), cut && field == FieldBH ? -1 : 1);
 }

@@ -60,6 +60,14 @@ void TestGbk::cut_data()
     QTest::newRow("empty") << QByteArray() << 5 << QByteArray();
     QTest::newRow("ball of two euro signs") << QByteArray("€€€") << 2 << QByteArray("€€");
     QTest::newRow("period with euro signs") << QByteArray("€1中€2") << 5 << QByteArray("€1中€");
+    // ASCII is cut by counting bytes; where the width ends decides whether the rest counts.
+    QTest::newRow("ASCII filling the width, then Chinese")
+        << QByteArray("12345中") << 5 << QByteArray("12345");
+    QTest::newRow("ASCII short of the width, then Chinese")
+        << QByteArray("1234中") << 5 << QByteArray("1234");
+    QTest::newRow("ASCII, then a euro sign that fits")
+        << QByteArray("1234€") << 5 << QByteArray("1234€");
+    QTest::newRow("negative width") << QByteArray("12") << -1 << QByteArray();
 }
 
 void TestGbk::cut()
