@@ -26,6 +26,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr int SmallTable = 3600;
@@ -79,6 +82,12 @@ public:
         const std::filesystem::path target = m_folder.filePath(name + ".db");
         std::filesystem::remove(target);
         std::filesystem::copy_file(table(count), target);
+        // On disk before the timing starts: the timed write's sync must not flush the copy too.
+        const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
         return target.string();
     }
 
@@ -319,12 +328,12 @@ BENCHMARK(BM_Open_Baseline)->Arg(SmallTable)->Arg(LargeTable)->Unit(benchmark::k
 BENCHMARK(BM_FirstPost)
     ->Arg(SmallTable)
     ->Arg(LargeTable)
-    ->Iterations(8)
+    ->Iterations(16)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPost_Baseline)
     ->Arg(SmallTable)
     ->Arg(LargeTable)
-    ->Iterations(8)
+    ->Iterations(16)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Statistics)->Arg(SmallTable)->Arg(LargeTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Statistics_Baseline)->Arg(SmallTable)->Arg(LargeTable)->Unit(benchmark::kMillisecond);
@@ -347,7 +356,7 @@ void printRatios(const RatioReporter &reporter)
         for (int count : {SmallTable, LargeTable}) {
             std::string suffix = "/" + std::to_string(count);
             if (std::string(name) == "FirstPost" || std::string(name) == "Import")
-                suffix += std::string("/iterations:") + (name[0] == 'F' ? "8" : "4");
+                suffix += std::string("/iterations:") + (name[0] == 'F' ? "16" : "4");
             const std::string ours = std::string("BM_") + name + suffix;
             const std::string baseline = std::string("BM_") + name + "_Baseline" + suffix;
             const auto wall = reporter.ratio(baseline, ours);
