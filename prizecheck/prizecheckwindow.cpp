@@ -299,7 +299,7 @@ void PrizeCheckWindow::fillDrawChoice(const QString &keep)
     const QSignalBlocker blocker(m_drawChoice);
     m_drawChoice->clear();
     m_drawChoice->addItems(periods);
-    m_drawChoice->setCurrentIndex(periods.indexOf(chosen));
+    m_drawChoice->setCurrentIndex(static_cast<int>(periods.indexOf(chosen)));
     m_drawChoice->setEditText(chosen);
     showChosenDraw();
 }

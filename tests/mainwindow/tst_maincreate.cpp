@@ -107,7 +107,7 @@ void TestMainCreate::unreadableFileIsReportedAndLeftAlone()
 {
     TableFixture fixture;
     const QByteArray notATable("This is not a draw table.\n");
-    fixture.writeBytes(notATable);
+    QVERIFY(fixture.writeBytes(notATable));
 
     DrawTable table;
     Tmain main(table, fixture.filePath(QString()));

@@ -68,8 +68,8 @@ bool TestMainRange::start(const std::vector<DrawRecord> &draws, const QByteArray
     m_files = std::make_unique<TableFixture>();
     if (fileBytes.isEmpty())
         m_files->createWith(draws);
-    else
-        m_files->writeBytes(fileBytes);
+    else if (!m_files->writeBytes(fileBytes))
+        return false;
     m_boxes = std::make_unique<BoxRecorder>();
     // As the program starts: the main window, then the dialog hidden on its table and field.
     m_table = std::make_unique<DrawTable>();

@@ -100,7 +100,7 @@ void TestDrawTableOpen::createRefusesAnythingAtThePath()
 {
     QFETCH(QByteArray, content);
     TableFixture fixture;
-    fixture.writeBytes(content);
+    QVERIFY(fixture.writeBytes(content));
     const QString message = failureOf([&] { DrawTable::create(fixture.path()); });
     QVERIFY2(message.contains(QString::fromStdString(fixture.path())), qPrintable(message));
     QCOMPARE(fixture.fileBytes(), content);
@@ -142,8 +142,8 @@ bool opensEmpty(const std::string &path)
 void TestDrawTableOpen::createRemovesALeftoverOfAnEarlierRun()
 {
     TableFixture fixture;
-    writeBytes(fixture.filePath("DATA.db.new"), "SQLite format 3");
-    writeBytes(fixture.filePath("DATA.db.new-journal"), "journal of a cut-off run");
+    QVERIFY(writeBytes(fixture.filePath("DATA.db.new"), "SQLite format 3"));
+    QVERIFY(writeBytes(fixture.filePath("DATA.db.new-journal"), "journal of a cut-off run"));
     DrawTable::create(fixture.path());
     QVERIFY(opensEmpty(fixture.path()));
     QCOMPARE(folderEntries(fixture), QStringList{"DATA.db"});
@@ -153,7 +153,7 @@ void TestDrawTableOpen::createLeavesANewFileAnotherProcessIsBuilding()
 {
     TableFixture fixture;
     const QString building = fixture.filePath("DATA.db.new");
-    writeBytes(building, "being built");
+    QVERIFY(writeBytes(building, "being built"));
     // flock() locks belong to the open file, so a second open in this process stands for
     // another process.
     const int fd = ::open(QFile::encodeName(building).constData(), O_RDONLY);
@@ -186,7 +186,7 @@ void TestDrawTableOpen::createDropsAJournalLeftWithoutItsTable()
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     QVERIFY(!journal.isEmpty());
-    writeBytes(fixture.filePath("DATA.db-journal"), journal);
+    QVERIFY(writeBytes(fixture.filePath("DATA.db-journal"), journal));
 
     DrawTable::create(fixture.path());
     QVERIFY(opensEmpty(fixture.path()));
@@ -211,11 +211,11 @@ void TestDrawTableOpen::createIfMissingReplacesAFileThatHoldsNothing()
     QFETCH(QByteArray, journal);
     TableFixture fixture;
     if (sql.isEmpty())
-        fixture.writeBytes(QByteArray());
+        QVERIFY(fixture.writeBytes(QByteArray()));
     else if (sql != "-")
         runSql(fixture.path(), sql.toUtf8().constData());
     if (!journal.isEmpty())
-        writeBytes(fixture.filePath("DATA.db-journal"), journal);
+        QVERIFY(writeBytes(fixture.filePath("DATA.db-journal"), journal));
 
     QVERIFY(DrawTable::createIfMissing(fixture.path()));
     QVERIFY(opensEmpty(fixture.path()));
@@ -250,11 +250,11 @@ void TestDrawTableOpen::createIfMissingLeavesAnyOtherFileAlone()
     QFETCH(QByteArray, wal);
     TableFixture fixture;
     if (sql.isEmpty())
-        fixture.writeBytes(bytes);
+        QVERIFY(fixture.writeBytes(bytes));
     else
         runSql(fixture.path(), sql.toUtf8().constData());
     if (!wal.isEmpty())
-        writeBytes(fixture.filePath("DATA.db-wal"), wal);
+        QVERIFY(writeBytes(fixture.filePath("DATA.db-wal"), wal));
     const QByteArray before = fixture.fileBytes();
     const QStringList entries = folderEntries(fixture);
 
@@ -327,7 +327,7 @@ void TestDrawTableOpen::openRefusesAndLeavesTheFileAlone()
     QFETCH(QString, says);
     TableFixture fixture;
     if (sql.isEmpty())
-        fixture.writeBytes(bytes);
+        QVERIFY(fixture.writeBytes(bytes));
     else
         runSql(fixture.path(), sql.toUtf8().constData());
     const QByteArray before = fixture.fileBytes();
@@ -414,7 +414,7 @@ void TestDrawTableOpen::damagedFileIsRefusedAndLeftAlone()
     // Page 2 holds the table's root; page 1, the schema, stays intact.
     for (int i = 4096; i < 8192; ++i)
         bytes[i] = char(0xA5);
-    fixture.writeBytes(bytes);
+    QVERIFY(fixture.writeBytes(bytes));
 
     DrawTable table;
     const QString message = failureOf([&] { table.open(fixture.path()); });
@@ -476,7 +476,7 @@ int openDescriptors()
 void TestDrawTableOpen::refusedOpensLeaveNothingOpen()
 {
     TableFixture garbage;
-    garbage.writeBytes(QByteArray(4096, 'x'));
+    QVERIFY(garbage.writeBytes(QByteArray(4096, 'x')));
     TableFixture otherTable;
     runSql(otherTable.path(), "CREATE TABLE DRAWS (BH TEXT PRIMARY KEY)");
     TableFixture missingBall;

@@ -100,9 +100,9 @@ public:
     }
 
     QByteArray fileBytes() const { return readBytes(QString::fromStdString(path())); }
-    void writeBytes(const QByteArray &bytes) const
+    [[nodiscard]] bool writeBytes(const QByteArray &bytes) const
     {
-        ::writeBytes(QString::fromStdString(path()), bytes);
+        return ::writeBytes(QString::fromStdString(path()), bytes);
     }
 
 private:
