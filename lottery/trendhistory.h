@@ -51,12 +51,16 @@ public:
 
 private:
     Omissions omissionsBefore(int index) const;
+    Omissions currentOmissions() const;
+    static Omissions noneSeen();
 
     std::vector<uint32_t> m_lowReds; // reds 1..32
     std::vector<uint8_t> m_rest;     // bit 0: red 33; bits 1..5: the blue, 0 for an invalid draw
     // Entry c: the omissions after draw c * CheckpointSpacing - 1 (all 0 before the first draw).
     std::vector<Omissions> m_checkpoints;
-    Omissions m_last{}; // the omissions after the last draw
+    // Where each ball was drawn last: the draw's index, -1 when it never was. A ball's omission
+    // after draw d is d minus that index, so only the drawn balls change with each draw.
+    Omissions m_lastSeen = noneSeen();
 };
 
 static_assert(sizeof(uint32_t) + sizeof(uint8_t) +
