@@ -8,6 +8,7 @@
 #include "mainp.h"
 #include "messagebox.h"
 #include "ratioreporter.h"
+#include "statisticsrun.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -27,41 +28,13 @@ namespace {
 
 constexpr int Draws = 1000000;
 
-// DATA.db in folder with count draws: six different reds and a blue each.
-void makeTable(const QString &folder, int count)
-{
-    std::mt19937 random(20240601);
-    std::array<int, 33> reds;
-    std::iota(reds.begin(), reds.end(), 1);
-    makeDrawTable((folder + "/DATA.db").toStdString(), count, keyOf, [&](int) {
-        for (int i = 0; i < 6; ++i)
-            std::swap(reds[std::size_t(i)], reds[std::size_t(i) + random() % (33 - i)]);
-        std::sort(reds.begin(), reds.begin() + 6);
-        DrawBalls balls;
-        std::copy(reds.begin(), reds.begin() + 6, balls.begin());
-        balls[6] = int(random() % 16) + 1;
-        return balls;
-    });
-}
-
 QString folder;
 Tmain *window = nullptr;
 int boxesShown = 0;
 
-// Each run starts from empty cells (emptied without their change handler), so that all 49 texts
-// change and every cell is coloured, as in the first run after start-up.
 void BM_StatisticsRun(benchmark::State &state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (QLineEdit *cell : window->Edits) {
-            const QSignalBlocker blocker(cell);
-            cell->clear();
-        }
-        QApplication::processEvents();
-        state.ResumeTiming();
-        window->SpeedButton51->click();
-    }
+    timeStatisticsRuns(state, *window);
     const int reds = std::accumulate(RedHits.begin(), RedHits.end(), 0);
     const int blues = std::accumulate(BlueHits.begin(), BlueHits.end(), 0);
     if (boxesShown > 0 || reds != 6 * Draws || blues != Draws ||
@@ -112,7 +85,7 @@ int main(int argc, char **argv)
     if (!temporary.isValid())
         return 1;
     folder = temporary.path();
-    makeTable(folder, Draws);
+    makeRandomDrawTable((folder + "/DATA.db").toStdString(), Draws, 20240601);
     // A box would wait for the user; count it instead, which fails the run.
     setMessageBoxHook([](const MessageBoxRequest &) {
         ++boxesShown;

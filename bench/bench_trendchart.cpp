@@ -9,6 +9,7 @@
 #include "messagebox.h"
 #include "ratioreporter.h"
 #include "rowchoice.h"
+#include "statisticsrun.h"
 #include "trendchartwindow.h"
 #include "trendview.h"
 
@@ -31,37 +32,13 @@ namespace {
 
 constexpr int Draws = 1000000;
 
-void makeTable(const QString &folder, int count)
-{
-    std::mt19937 random(20240613);
-    std::array<int, 33> reds;
-    std::iota(reds.begin(), reds.end(), 1);
-    makeDrawTable((folder + "/DATA.db").toStdString(), count, keyOf, [&](int) {
-        for (int i = 0; i < 6; ++i)
-            std::swap(reds[std::size_t(i)], reds[std::size_t(i) + random() % (33 - i)]);
-        DrawBalls balls;
-        std::copy(reds.begin(), reds.begin() + 6, balls.begin());
-        balls[6] = int(random() % 16) + 1;
-        return balls;
-    });
-}
-
 Tmain *window = nullptr;
 DrawTable *drawTable = nullptr;
 TrendChartWindow *chart = nullptr;
 
 void BM_StatisticsRun(benchmark::State &state)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        for (QLineEdit *cell : window->Edits) {
-            const QSignalBlocker blocker(cell);
-            cell->clear();
-        }
-        QApplication::processEvents();
-        state.ResumeTiming();
-        window->SpeedButton51->click();
-    }
+    timeStatisticsRuns(state, *window);
 }
 
 // Every draw is a row of the chart.
@@ -126,7 +103,7 @@ int main(int argc, char **argv)
     QTemporaryDir temporary;
     if (!temporary.isValid())
         return 1;
-    makeTable(temporary.path(), Draws);
+    makeRandomDrawTable((temporary.path() + "/DATA.db").toStdString(), Draws, 20240613);
     setMessageBoxHook([](const MessageBoxRequest &) { return QMessageBox::Ok; });
 
     DrawTable table;

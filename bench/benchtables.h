@@ -7,10 +7,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <numeric>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -66,6 +69,24 @@ inline void makeDrawTable(const std::string &path, int count,
     sqlite3_finalize(insert);
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr));
     sqlite3_close(db);
+}
+
+// DATA.db at path with count draws of six different reds in increasing order and a blue each,
+// drawn at random from seed, keyed by keyOf.
+inline void makeRandomDrawTable(const std::string &path, int count, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::array<int, 33> reds;
+    std::iota(reds.begin(), reds.end(), 1);
+    makeDrawTable(path, count, keyOf, [&](int) {
+        for (int i = 0; i < 6; ++i)
+            std::swap(reds[std::size_t(i)], reds[std::size_t(i) + random() % (33 - i)]);
+        std::sort(reds.begin(), reds.begin() + 6);
+        DrawBalls balls;
+        std::copy(reds.begin(), reds.begin() + 6, balls.begin());
+        balls[6] = int(random() % 16) + 1;
+        return balls;
+    });
 }
 
 // The statistics' baseline: SQLite counts the values of each ball column of DATA with one
