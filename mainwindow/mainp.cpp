@@ -183,9 +183,25 @@ void Tmain::colourCell(QLineEdit *cell, double limit)
     cell->setPalette(palette);
 }
 
+// The heights are the design's, frame included, at the program's own scale. A window manager
+// knows nothing of the factor Qt applies by itself (QT_SCALE_FACTOR), so it draws its frame
+// unscaled, thinner in the program's pixels than the design counts on: at 2 the client area
+// would grow by half a title bar and show the top of the ticket area at the short height.
+// Counting that frame as the window manager draws it keeps the client area as designed.
+int Tmain::frameHeight() const
+{
+    static const double programOnlyScale = [] {
+        bool ok = false;
+        const double factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
+        return ok && factor > 0.0 ? factor : 1.0;
+    }();
+    const int logicalFrame = frameGeometry().height() - geometry().height();
+    return qRound(logicalFrame * programOnlyScale);
+}
+
 int Tmain::outerHeight() const
 {
-    return frameGeometry().height();
+    return height() + frameHeight();
 }
 
 void Tmain::setOuterHeight(int height)
@@ -200,7 +216,7 @@ void Tmain::applyPendingOuterHeight()
 {
     if (!m_pendingOuterHeight)
         return;
-    const int frame = frameGeometry().height() - geometry().height();
+    const int frame = frameHeight();
     resize(width(), *m_pendingOuterHeight - frame);
     if (frame > 0)
         m_pendingOuterHeight.reset();

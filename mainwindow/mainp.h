@@ -133,6 +133,7 @@ private:
     void connectHandlers();
     QLineEdit *createLabeledEdit(const QString &name, const QString &label, int labelWidth,
                                  const QRect &geometry);
+    int frameHeight() const;
     void applyPendingOuterHeight();
     // The start and end period fields and LastPeriodNo from the first and last stored draws,
     // the first draw current. The table must be open.

@@ -171,8 +171,8 @@ void DrawFile::openChecked()
     };
     if (::stat(m_path.c_str(), &info) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
-            throw StoreError("找不到数据表文件 " + quoted(m_path) +
-                             "。请确认文件还在程序所在的文件夹中");
+            throw StoreError("找不到数据表文件 " + quoted(m_path) + "。请确认文件还在文件夹 " +
+                             quoted(folderOf(m_path)) + " 中");
         throw StoreError("无法访问数据表文件 " + quoted(m_path) + "：" + systemReason(errno));
     }
     if (!S_ISREG(info.st_mode))

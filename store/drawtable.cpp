@@ -58,6 +58,7 @@ bool DrawTable::createIfMissing(const std::string &path)
 void DrawTable::open(const std::string &path)
 {
     close();
+    d->lastPath = path;
     d->file.open(path);
     try {
         d->file.load(d->draws);

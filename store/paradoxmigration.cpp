@@ -174,7 +174,8 @@ std::vector<std::string> backupNames(const std::vector<std::string> &originals, 
         if (std::none_of(names.begin(), names.end(), pathExists))
             return names;
     }
-    throw StoreError("程序所在的文件夹中已有太多旧版数据表的备份，旧版开奖数据表没有转换。"
+    throw StoreError("文件夹 " + quoted(folderOf(originals.front())) +
+                     " 中已有太多旧版数据表的备份，旧版开奖数据表没有转换。"
                      "原来的文件都没有改动；请整理文件夹后重新启动程序");
 }
 
@@ -309,7 +310,8 @@ std::string migrationMessage(const ParadoxMigration &migration)
 {
     std::string text = "旧版的开奖数据表已经转换为新的格式，共 " +
                        std::to_string(migration.drawCount) +
-                       " 期开奖数据。\n\n原来的文件改了名字，仍在程序所在的文件夹中：\n";
+                       " 期开奖数据。\n\n原来的文件改了名字，仍在文件夹 " +
+                       quoted(folderOf(migration.backupPaths.front())) + " 中：\n";
     for (const std::string &path : migration.backupPaths)
         text += fileName(path) + "\n";
     text += "\n确认开奖数据无误后，可以删除这些文件。";

@@ -11,6 +11,15 @@ inline std::string quoted(const std::string &path)
     return "“" + path + "”";
 }
 
+// The folder a path names a file in, as the store's messages show it: "." for a bare name.
+inline std::string folderOf(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // Equal but for the case of ASCII letters, as SQLite and Paradox match table and field names.
 inline bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {

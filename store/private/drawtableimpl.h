@@ -4,6 +4,7 @@
 #include "drawlist.h"
 #include "drawtable.h"
 #include "storeerror.h"
+#include "storetext.h"
 
 #include <algorithm>
 #include <array>
@@ -19,6 +20,8 @@ struct DrawTable::Impl
     DrawTableListener *listener = nullptr;
     std::vector<DrawTableWatcher *> watchers;
     TableState state = TableState::Closed;
+    // The file last opened or tried, named when an operation finds the table closed.
+    std::string lastPath;
 
     // Index into draws, or -1 for none. Normally inside the visible set; after a post whose draw
     // lies outside the range in force it is that draw (see postPending).
@@ -45,9 +48,11 @@ struct DrawTable::Impl
 
     void requireOpen() const
     {
-        if (state == TableState::Closed)
-            throw StoreError("数据表没有打开，不能进行这项操作。请确认程序文件夹中的 DATA.db "
-                             "可以打开，然后重新启动程序");
+        if (state != TableState::Closed)
+            return;
+        const std::string which = lastPath.empty() ? "数据表文件" : quoted(lastPath);
+        throw StoreError("数据表没有打开，不能进行这项操作。请确认 " + which +
+                         " 可以打开，然后重新启动程序");
     }
 
     int visibleCount() const { return visibleEnd - visibleBegin; }

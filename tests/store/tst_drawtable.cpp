@@ -59,6 +59,7 @@ private slots:
     void longTextsOfAForeignFileAreCutOnLoad();
     void euroSignTextsKeepTheirPlaceAndDeleteTheirOwnRow();
     void closedTableRefusesEveryOperation();
+    void failuresNameTheTablesOwnFolder();
 };
 
 void TestDrawTable::emptyTable()
@@ -493,6 +494,27 @@ void TestDrawTable::closedTableRefusesEveryOperation()
     QCOMPARE(table.gridText(0, 0), std::string());
     QCOMPARE(table.currentGridRow(), -1);
     table.cancel();
+}
+
+// The table may live in the user's data folder rather than beside the program: the messages
+// name the file and its folder, never "the program's folder".
+void TestDrawTable::failuresNameTheTablesOwnFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(".local/share/Tessalo");
+    const std::string path = (folder + "/DATA.db").toStdString();
+    DrawTable table;
+    const QString missing = failureOf([&] { table.open(path); });
+    QVERIFY2(missing.contains("“" + folder + "”"), qPrintable(missing));
+    QVERIFY2(missing.contains("DATA.db"), qPrintable(missing));
+
+    const QString refused = failureOf([&] { table.first(); });
+    QVERIFY2(refused.contains("数据表没有打开"), qPrintable(refused));
+    QVERIFY2(refused.contains(QString::fromStdString("“" + path + "”")), qPrintable(refused));
+    for (const QString &message : {missing, refused})
+        QVERIFY2(!message.contains("程序所在") && !message.contains("程序文件夹"),
+                 qPrintable(message));
 }
 
 QTEST_APPLESS_MAIN(TestDrawTable)

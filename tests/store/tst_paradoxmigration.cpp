@@ -123,6 +123,8 @@ void TestParadoxMigration::migratesDrawsAndKeepsTheOldFilesAsBackups()
     const QString message = QString::fromStdString(migrationMessage(result));
     QVERIFY(message.contains("共 3 期"));
     QVERIFY(message.contains("DATA.paradox-20261215-221500.PX"));
+    const QString folder = QFileInfo(QString::fromStdString(fixture.path())).absolutePath();
+    QVERIFY2(message.contains("仍在文件夹 “" + folder + "” 中"), qPrintable(message));
 }
 
 void TestParadoxMigration::emptyTableMigrates()
