@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -234,6 +235,11 @@ void DrawFile::checkSchema()
 
 void DrawFile::close()
 {
+    if (m_loading) {
+        m_loadRows.finalize();
+        sqlite::rollback(m_db);
+        m_loading = false;
+    }
     m_insert.finalize();
     m_delete.finalize();
     m_db.close();
@@ -241,51 +247,89 @@ void DrawFile::close()
 
 void DrawFile::load(DrawList &draws)
 {
-    try {
-        // One read transaction, so that the count and the rows agree.
-        sqlite::exec(m_db, "BEGIN");
-        readRows(draws);
-        sqlite::exec(m_db, "COMMIT");
-    } catch (const sqlite::Error &error) {
-        draws.clear();
-        sqlite::rollback(m_db);
-        throw StoreError(readFailure(error.code(), error.what(), m_path));
-    } catch (...) {
-        draws.clear();
-        sqlite::rollback(m_db);
-        throw;
+    startLoad(draws);
+    while (!loadSome(draws, std::numeric_limits<int>::max())) {
     }
-    // The pages read are in memory now as draws; the connection need not keep them cached.
-    sqlite3_db_release_memory(m_db.get());
     draws.finishLoad();
 }
 
-void DrawFile::readRows(DrawList &draws)
+int DrawFile::startLoad(DrawList &draws)
 {
-    {
+    try {
+        sqlite::exec(m_db, "BEGIN");
+        m_loading = true;
+        m_unusableRows.clear();
         sqlite::Statement count(m_db, "SELECT COUNT(*) FROM DATA");
         const int rc = count.step();
         if (rc != SQLITE_ROW)
             throw sqlite::Error(rc, m_db.errorMessage());
-        draws.reserveForLoad(static_cast<std::size_t>(count.columnInt64(0)));
+        const int64_t rows = count.columnInt64(0);
+        draws.reserveForLoad(static_cast<std::size_t>(rows));
+        m_loadRows = sqlite::Statement(m_db, drawsql::selectInKeyOrder());
+        return static_cast<int>(rows);
+    } catch (const sqlite::Error &error) {
+        failLoad(readFailure(error.code(), error.what(), m_path));
     }
-    sqlite::Statement rows(m_db, drawsql::selectInKeyOrder());
-    std::vector<std::string> unusable;
+}
+
+std::array<std::string, FieldCount> DrawFile::readLastRow()
+{
+    std::array<std::string, FieldCount> texts;
+    try {
+        sqlite::Statement last(m_db, drawsql::selectLastInKeyOrder());
+        const int rc = last.step();
+        if (rc == SQLITE_ROW) {
+            for (int field = 0; field < FieldCount; ++field)
+                texts[static_cast<std::size_t>(field)] = last.columnText(field);
+        } else if (rc != SQLITE_DONE) {
+            throw sqlite::Error(rc, m_db.errorMessage());
+        }
+    } catch (const sqlite::Error &error) {
+        failLoad(readFailure(error.code(), error.what(), m_path));
+    }
+    return texts;
+}
+
+bool DrawFile::loadSome(DrawList &draws, int maxRows)
+{
+    if (!m_loading)
+        return true;
     std::array<std::string_view, FieldCount> fields;
-    int rc;
-    while ((rc = rows.step()) == SQLITE_ROW) {
-        if (rows.columnType(FieldBH) != SQLITE_TEXT) {
-            unusable.push_back(unusableRow(rows));
+    int rc = SQLITE_ROW;
+    for (int n = 0; n < maxRows && (rc = m_loadRows.step()) == SQLITE_ROW; ++n) {
+        if (m_loadRows.columnType(FieldBH) != SQLITE_TEXT) {
+            m_unusableRows.push_back(unusableRow(m_loadRows));
             continue;
         }
         for (int field = 0; field < FieldCount; ++field)
-            fields[static_cast<std::size_t>(field)] = rows.columnView(field);
+            fields[static_cast<std::size_t>(field)] = m_loadRows.columnView(field);
         draws.appendLoaded(fields);
     }
+    if (rc == SQLITE_ROW)
+        return false;
     if (rc != SQLITE_DONE)
-        throw sqlite::Error(rc, m_db.errorMessage());
-    if (!unusable.empty())
-        throw StoreError(unusableRowsMessage(m_path, unusable));
+        failLoad(readFailure(rc, m_db.errorMessage(), m_path));
+    if (!m_unusableRows.empty())
+        failLoad(unusableRowsMessage(m_path, m_unusableRows));
+    m_loadRows.finalize();
+    try {
+        sqlite::exec(m_db, "COMMIT");
+    } catch (const sqlite::Error &error) {
+        failLoad(readFailure(error.code(), error.what(), m_path));
+    }
+    m_loading = false;
+    // The pages read are in memory now as draws; the connection need not keep them cached.
+    sqlite3_db_release_memory(m_db.get());
+    return true;
+}
+
+void DrawFile::failLoad(const std::string &message)
+{
+    m_loadRows.finalize();
+    sqlite::rollback(m_db);
+    m_loading = false;
+    m_unusableRows.clear();
+    throw StoreError(message);
 }
 
 DrawFile::InsertResult DrawFile::insert(const std::array<std::string, FieldCount> &texts,

@@ -99,17 +99,29 @@ void DrawList::appendLoaded(const std::array<std::string_view, FieldCount> &fiel
     }
 }
 
-void DrawList::finishLoad()
+bool DrawList::finishLoad()
 {
-    // The file yields its rows in the order of the BH column's collation. That is byte order for
-    // our own files, but a foreign file may collate otherwise, and cutting long keys can break
-    // the order too. A stable sort keeps cut draws with equal keys in file order, the order in
-    // which their file keys were collected in m_longKeys.
-    const auto less = [this](const PackedDraw &a, const PackedDraw &b) {
-        return keyLess(a, b);
-    };
-    if (!std::is_sorted(m_draws.begin(), m_draws.end(), less))
-        std::stable_sort(m_draws.begin(), m_draws.end(), less);
+    if (inKeyOrder())
+        return false;
+    putInKeyOrder();
+    return true;
+}
+
+bool DrawList::inKeyOrder() const
+{
+    return std::is_sorted(
+        m_draws.begin(), m_draws.end(),
+        [this](const PackedDraw &a, const PackedDraw &b) { return keyLess(a, b); });
+}
+
+// The file yields its rows in the order of the BH column's collation. That is byte order for our
+// own files, but a foreign file may collate otherwise, and cutting long keys can break the order
+// too. A stable sort keeps cut draws with equal keys in file order, the order in which their file
+// keys were collected in m_longKeys.
+void DrawList::putInKeyOrder()
+{
+    std::stable_sort(m_draws.begin(), m_draws.end(),
+                     [this](const PackedDraw &a, const PackedDraw &b) { return keyLess(a, b); });
 }
 
 int DrawList::insert(const std::array<std::string_view, FieldCount> &fields)

@@ -54,4 +54,11 @@ const std::string &selectInKeyOrder()
     return sql;
 }
 
+const std::string &selectLastInKeyOrder()
+{
+    static const std::string sql = "SELECT " + fieldList("") + " FROM DATA ORDER BY " +
+                                   std::string(FieldNames[FieldBH]) + " DESC LIMIT 1";
+    return sql;
+}
+
 } // namespace drawsql

@@ -61,13 +61,15 @@ void DrawTable::open(const std::string &path)
     d->lastPath = path;
     d->file.open(path);
     try {
-        d->file.load(d->draws);
+        d->startLoading();
     } catch (...) {
         d->file.close();
+        d->draws.clear();
+        d->partial = false;
         throw;
     }
     // Still closed, so the grid has no rows until the state changes below.
-    const int count = d->draws.size();
+    const int count = d->storedCount();
     d->aboutToInsert(0, count - 1);
     d->state = TableState::Browsing;
     d->rangeInForce = false;
@@ -84,21 +86,7 @@ void DrawTable::open(const std::string &path)
 
 void DrawTable::close()
 {
-    if (d->state == TableState::Closed)
-        return;
-    const int count = d->gridRowCount();
-    d->aboutToRemove(0, count - 1);
-    d->state = TableState::Closed;
-    d->clearPending();
-    d->draws.clear();
-    d->file.close();
-    d->rangeInForce = false;
-    d->visibleBegin = d->visibleEnd = 0;
-    d->current = -1;
-    d->eofFlag = true;
-    d->removed(0, count - 1);
-    d->sendCurrent();
-    d->tellWatchers();
+    d->closeTable();
 }
 
 bool DrawTable::isOpen() const
@@ -195,6 +183,7 @@ bool DrawTable::eof() const
 void DrawTable::insert()
 {
     d->requireOpen();
+    d->requireLoaded();
     d->rest();
     d->clearPending();
     const int row = d->insertionRow();
@@ -229,6 +218,7 @@ void DrawTable::deleteCurrent()
         d->dropPending();
         return;
     }
+    d->requireLoaded();
     d->rest();
     if (d->current < 0)
         throw StoreError("没有选中的记录，无法删除");
@@ -254,6 +244,7 @@ void DrawTable::storeDraws(const std::vector<DrawRecord> &draws)
     d->requireOpen();
     if (draws.empty())
         return;
+    d->requireLoaded();
     d->file.insertAll(draws);
 
     const int oldRows = d->gridRowCount();
@@ -282,6 +273,9 @@ void DrawTable::storeDraws(const std::vector<DrawRecord> &draws)
 
 int DrawTable::findStored(std::string_view key) const
 {
+    if (d->state == TableState::Closed)
+        return -1;
+    d->requireLoaded();
     const int index = d->draws.lowerBound(key);
     if (index >= d->draws.size() || d->draws.key(index) != key || d->draws.fileKey(index) != key)
         return -1;
@@ -290,6 +284,8 @@ int DrawTable::findStored(std::string_view key) const
 
 bool DrawTable::holdsCutTexts() const
 {
+    if (d->state != TableState::Closed)
+        d->requireLoaded();
     return d->draws.cutOnLoad();
 }
 
@@ -320,6 +316,7 @@ void DrawTable::setRangeEnd()
 void DrawTable::applyRange()
 {
     d->requireOpen();
+    d->requireLoaded();
     d->rest();
     if (d->rangeInForce && d->rangeLower == d->editLower && d->rangeUpper == d->editUpper)
         return;
@@ -369,19 +366,49 @@ bool DrawTable::refreshSuspended() const
 
 int DrawTable::storedCount() const
 {
-    return d->draws.size();
+    return d->storedCount();
 }
 
 std::string_view DrawTable::storedText(int index, int field) const
 {
-    return d->draws.text(index, field);
+    return d->storedText(index, field);
 }
 
 void DrawTable::storedRows(int index, int count, StoredRow *rows) const
 {
+    if (count > 0)
+        d->readThrough(index + count - 1);
     for (int i = 0; i < count; ++i)
         for (int field = 0; field < FieldCount; ++field)
-            rows[i][static_cast<std::size_t>(field)] = d->draws.text(index + i, field);
+            rows[i][static_cast<std::size_t>(field)] = d->storedText(index + i, field);
+}
+
+bool DrawTable::loading() const
+{
+    return d->partial || d->unordered;
+}
+
+bool DrawTable::loadMore(int rows)
+{
+    if (d->state == TableState::Closed)
+        return false;
+    return d->loadStep(rows);
+}
+
+void DrawTable::finishLoading()
+{
+    if (d->state != TableState::Closed)
+        d->requireLoaded();
+}
+
+int DrawTable::loadedCount() const
+{
+    return d->partial ? d->draws.size() : d->storedCount();
+}
+
+void DrawTable::setLoadProgress(std::function<void(int loaded, int total)> progress)
+{
+    d->loadProgress = std::move(progress);
 }
 
 std::pair<int, int> DrawTable::visibleSpan() const
@@ -421,7 +448,7 @@ std::string DrawTable::gridText(int row, int field) const
         if (row > d->pendingRow)
             --row;
     }
-    return std::string(d->draws.text(d->visibleBegin + row, field));
+    return std::string(d->storedText(d->visibleBegin + row, field));
 }
 
 int DrawTable::currentGridRow() const
@@ -441,10 +468,10 @@ void DrawTable::moveToGridRow(int row)
             --row;
     }
     int target = d->visibleBegin + row;
-    const int countBefore = d->draws.size();
+    const int countBefore = d->storedCount();
     d->rest();
     // A post during the rest put one draw before or after the target.
-    if (d->draws.size() > countBefore && d->current <= target)
+    if (d->storedCount() > countBefore && d->current <= target)
         ++target;
     d->current = target;
     d->eofFlag = false;

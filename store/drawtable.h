@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -114,6 +115,22 @@ public:
     void storedRows(int index, int count, StoredRow *rows) const;
     // The visible set as the indexes [first, second) of its draws among the stored ones.
     std::pair<int, int> visibleSpan() const;
+
+    // open() reads the count, the last draw and the first few thousand draws; the rest are read
+    // as they are needed. Reading a draw (a field, a grid row, a stored text) reads up to it;
+    // an operation that needs every draw (a search, a write, a range, an import) reads them
+    // all first, so every operation behaves as on a table read whole. A reading failure found
+    // by a read that cannot report it is reported by the next operation, loadMore() or
+    // finishLoading(): the table closes and the failure is thrown as open() would have thrown
+    // it. Views from storedText stay valid while more draws are read.
+    bool loading() const;
+    // Reads up to rows more draws; returns whether any are left to read.
+    bool loadMore(int rows);
+    void finishLoading();
+    // The draws in memory so far (storedCount() once reading is done).
+    int loadedCount() const;
+    // Called while an operation waits for the rest of the table, every few ten thousand draws.
+    void setLoadProgress(std::function<void(int loaded, int total)> progress);
 
     // Watchers are not owned; one that goes away removes itself first.
     void addWatcher(DrawTableWatcher *watcher);

@@ -2,6 +2,7 @@
 
 #include "gbk.h"
 
+#include <limits>
 #include <tuple>
 
 namespace {
@@ -16,7 +17,112 @@ std::string duplicateMessage(std::string_view key)
            "放弃它，然后再提交";
 }
 
+// Draws read a step at a time: 8,192 take a few milliseconds, so a step never holds up the
+// window for long and the first showing needs a single one.
+constexpr int ReadStepRows = 8192;
+// While an operation waits for the whole table, it is told how far the reading is this often.
+constexpr int ProgressStepRows = 65536;
+
 } // namespace
+
+void DrawTable::Impl::startLoading()
+{
+    storedTotal = file.startLoad(draws);
+    lastTexts = file.readLastRow();
+    for (int field = 0; field < FieldCount; ++field) {
+        std::string &text = lastTexts[static_cast<std::size_t>(field)];
+        text = std::string(cutToGbkWidth(text, fieldWidth(field)));
+    }
+    partial = true;
+    unordered = false;
+    loadFailure.clear();
+    loadStep(ReadStepRows);
+}
+
+bool DrawTable::Impl::readThrough(int index)
+{
+    while (partial && loadFailure.empty() && index >= draws.size()) {
+        try {
+            if (file.loadSome(draws, ReadStepRows)) {
+                partial = false;
+                unordered = !draws.inKeyOrder();
+            }
+        } catch (const StoreError &error) {
+            loadFailure = error.what();
+        }
+    }
+    return index < draws.size();
+}
+
+bool DrawTable::Impl::loadStep(int rows)
+{
+    if (partial && loadFailure.empty()) {
+        try {
+            if (file.loadSome(draws, rows)) {
+                partial = false;
+                unordered = !draws.inKeyOrder();
+            }
+        } catch (const StoreError &error) {
+            loadFailure = error.what();
+        }
+    }
+    if (!loadFailure.empty()) {
+        const StoreError failure(loadFailure);
+        closeTable();
+        throw failure;
+    }
+    if (unordered) {
+        // The rows shown so far stood in the file's order: show them again in key order, the
+        // same draw current. No new record is pending: insert() reads the whole table first.
+        const std::string currentKey = current >= 0 ? std::string(draws.key(current)) : "";
+        const int rows = visibleCount();
+        aboutToRemove(0, rows - 1);
+        visibleBegin = visibleEnd = 0;
+        removed(0, rows - 1);
+        draws.putInKeyOrder();
+        unordered = false;
+        if (current >= 0)
+            current = draws.lowerBound(currentKey);
+        aboutToInsert(0, rows - 1);
+        visibleEnd = rows;
+        inserted(0, rows - 1);
+        sendCurrent();
+        tellWatchers();
+    }
+    return partial;
+}
+
+void DrawTable::Impl::requireLoaded()
+{
+    while (loadStep(loadProgress ? ProgressStepRows : std::numeric_limits<int>::max())) {
+        if (loadProgress)
+            loadProgress(draws.size(), storedTotal);
+    }
+}
+
+void DrawTable::Impl::closeTable()
+{
+    if (state == TableState::Closed)
+        return;
+    const int count = gridRowCount();
+    aboutToRemove(0, count - 1);
+    state = TableState::Closed;
+    clearPending();
+    draws.clear();
+    file.close();
+    partial = false;
+    unordered = false;
+    storedTotal = 0;
+    lastTexts = {};
+    loadFailure.clear();
+    rangeInForce = false;
+    visibleBegin = visibleEnd = 0;
+    current = -1;
+    eofFlag = true;
+    removed(0, count - 1);
+    sendCurrent();
+    tellWatchers();
+}
 
 // The file is written first; memory and the grid change only once the write succeeded. A refused
 // record stays pending with the values written to it.
@@ -27,6 +133,7 @@ std::string duplicateMessage(std::string_view key)
 // next move goes back into the visible set: next() goes to the first visible draw after it.
 void DrawTable::Impl::postPending()
 {
+    requireLoaded();
     // A copy: the pending record is cleared before the draw goes into memory.
     const std::array<std::string, FieldCount> texts = pendingText;
     const std::array<std::string_view, FieldCount> fields = {
@@ -60,7 +167,7 @@ void DrawTable::Impl::postPending()
 std::pair<int, int> DrawTable::Impl::visibleSet() const
 {
     if (!rangeInForce)
-        return {0, draws.size()};
+        return {0, storedCount()};
     const int begin = draws.lowerBound(rangeLower);
     return {begin, std::max(begin, draws.upperBound(rangeUpper))};
 }

@@ -36,7 +36,19 @@ public:
     void close();
     bool isOpen() const { return m_db.isOpen(); }
 
+    // Reads every stored draw into draws in one call: startLoad, then loadSome until it is done.
     void load(DrawList &draws);
+    // Loading in steps: startLoad begins a read transaction, so that the count and the rows
+    // agree, and returns the number of rows; loadSome appends up to maxRows more and returns
+    // true once every row is in and the transaction has ended (then DrawList::finishLoad is the
+    // caller's). The transaction stays open
+    // in between, which keeps other connections from writing. A failure ends the load and
+    // throws StoreError; draws then hold a part of the table, for the caller to drop.
+    int startLoad(DrawList &draws);
+    bool loadSome(DrawList &draws, int maxRows);
+    bool loading() const { return m_loading; }
+    // The texts of the row that comes last in key order, read within the load's transaction.
+    std::array<std::string, FieldCount> readLastRow();
 
     // Unwritten fields are stored as NULL, except BH, which is NOT NULL and gets the empty text.
     InsertResult insert(const std::array<std::string, FieldCount> &texts,
@@ -48,11 +60,14 @@ public:
 private:
     void openChecked();
     void checkSchema();
-    void readRows(DrawList &draws);
+    [[noreturn]] void failLoad(const std::string &message);
 
     // Declared before the statements, which go first.
     sqlite::Connection m_db;
     sqlite::Statement m_insert;
     sqlite::Statement m_delete;
+    sqlite::Statement m_loadRows;
+    std::vector<std::string> m_unusableRows;
+    bool m_loading = false;
     std::string m_path;
 };

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -32,7 +33,11 @@ public:
     // imports after the load fill it without moving the whole list, for 1.5 bytes a draw.
     void reserveForLoad(std::size_t count) { m_draws.reserve(count + count / 32 + 1024); }
     void appendLoaded(const std::array<std::string_view, FieldCount> &fields);
-    void finishLoad();
+    // Returns whether the draws had to be put in order, so that indexes handed out during the
+    // load no longer hold.
+    bool finishLoad();
+    bool inKeyOrder() const;
+    void putInKeyOrder();
 
     // Inserts a draw whose key (cut to its width) is not present yet; returns its index.
     int insert(const std::array<std::string_view, FieldCount> &fields);
@@ -69,8 +74,9 @@ private:
     // Cut key -> the file's longer keys of the cut draws with that key, in the order in which
     // those draws stand in m_draws.
     std::map<std::string, std::vector<std::string>, std::less<>> m_longKeys;
-    // Texts too long for their slots, by spill number; numbers of released ones are reused.
-    std::vector<std::string> m_spilled;
+    // Texts too long for their slots, by spill number; numbers of released ones are reused. A
+    // deque, so that texts already handed out as views stay where they are while more load.
+    std::deque<std::string> m_spilled;
     std::vector<uint32_t> m_freeSpills;
     bool m_cutOnLoad = false;
 };

@@ -10,5 +10,7 @@ const std::string &createTable();
 const std::string &insert();
 const std::string &deleteByKey();
 const std::string &selectInKeyOrder();
+// The row that selectInKeyOrder gives last.
+const std::string &selectLastInKeyOrder();
 
 } // namespace drawsql

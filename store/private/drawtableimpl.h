@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,22 @@ struct DrawTable::Impl
     int suspendCount = 0;
     int lastSentRow = -1;
 
+    // The stored draws are read from the file a step at a time (DrawFile::startLoad). From
+    // open() until the last step, draws holds the first of them, storedTotal counts them all
+    // and lastTexts holds the last one, which the first showing reads. Reading a draw further
+    // on reads up to it first; whatever needs them all (a search, a write, a range) reads the
+    // rest. Only open() leaves the table partly read, and always without a range.
+    bool partial = false;
+    int storedTotal = 0;
+    std::array<std::string, FieldCount> lastTexts;
+    // Read completely but not yet put in key order (a foreign file's order, or keys cut out of
+    // order): the grid is told of the new order by the next operation, never during a paint.
+    bool unordered = false;
+    // A failure met while reading on for a read that cannot report it; the next step that can
+    // closes the table and reports it.
+    std::string loadFailure;
+    std::function<void(int, int)> loadProgress;
+
     void requireOpen() const
     {
         if (state != TableState::Closed)
@@ -54,6 +71,29 @@ struct DrawTable::Impl
         throw StoreError("数据表没有打开，不能进行这项操作。请确认 " + which +
                          " 可以打开，然后重新启动程序");
     }
+
+    int storedCount() const { return partial ? storedTotal : draws.size(); }
+    // The text of a stored draw, read from the file first when it is not in memory yet; the
+    // empty text when reading failed (kept for requireLoaded to report).
+    std::string_view storedText(int index, int field)
+    {
+        if (index < draws.size())
+            return draws.text(index, field);
+        if (partial && index == storedTotal - 1)
+            return lastTexts[static_cast<std::size_t>(field)];
+        return readThrough(index) ? draws.text(index, field) : std::string_view();
+    }
+    // Reads the stored draws up to index. Never tells the grid anything (it may be painting);
+    // false when reading failed.
+    bool readThrough(int index);
+    // Reads every stored draw and puts them in key order, telling the grid when the order
+    // changed. When reading fails, closes the table and throws the failure.
+    void requireLoaded();
+    // Reads up to rows more draws; returns whether any are left (see requireLoaded for failures).
+    bool loadStep(int rows);
+    // Starts the reading of a file just opened.
+    void startLoading();
+    void closeTable();
 
     int visibleCount() const { return visibleEnd - visibleBegin; }
     bool isVisible(int index) const { return index >= visibleBegin && index < visibleEnd; }
@@ -82,13 +122,13 @@ struct DrawTable::Impl
     }
 
     // The text a field read gives in the present state.
-    std::string_view text(int field) const
+    std::string_view text(int field)
     {
         if (state == TableState::Inserting)
             return pendingText[static_cast<std::size_t>(field)];
         if (state == TableState::EditingBound)
             return field == FieldBH ? std::string_view(editingLower ? editLower : editUpper) : "";
-        return current >= 0 ? draws.text(current, field) : std::string_view();
+        return current >= 0 ? storedText(current, field) : std::string_view();
     }
 
     void aboutToInsert(int first, int last)
