@@ -278,6 +278,7 @@ std::array<std::string, FieldCount> DrawFile::readLastRow()
     try {
         sqlite::Statement last(m_db, drawsql::selectLastInKeyOrder());
         const int rc = last.step();
+        m_lastRowUsable = rc != SQLITE_ROW || last.columnType(FieldBH) == SQLITE_TEXT;
         if (rc == SQLITE_ROW) {
             for (int field = 0; field < FieldCount; ++field)
                 texts[static_cast<std::size_t>(field)] = last.columnText(field);
@@ -329,6 +330,7 @@ void DrawFile::failLoad(const std::string &message)
     sqlite::rollback(m_db);
     m_loading = false;
     m_unusableRows.clear();
+    m_lastRowUsable = true;
     throw StoreError(message);
 }
 

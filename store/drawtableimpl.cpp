@@ -20,8 +20,6 @@ std::string duplicateMessage(std::string_view key)
 // Draws read a step at a time: 8,192 take a few milliseconds, so a step never holds up the
 // window for long and the first showing needs a single one.
 constexpr int ReadStepRows = 8192;
-// While an operation waits for the whole table, it is told how far the reading is this often.
-constexpr int ProgressStepRows = 65536;
 
 } // namespace
 
@@ -37,6 +35,9 @@ void DrawTable::Impl::startLoading()
     unordered = false;
     loadFailure.clear();
     loadStep(ReadStepRows);
+    // A table that cannot be used fails now, whole, as it always did.
+    if (partial && file.meetsUnusableRows())
+        loadStep(std::numeric_limits<int>::max());
 }
 
 bool DrawTable::Impl::readThrough(int index)
@@ -71,7 +72,11 @@ bool DrawTable::Impl::loadStep(int rows)
         closeTable();
         throw failure;
     }
-    if (unordered) {
+    if (unordered && state == TableState::Closed) {
+        // Read whole within open(): nothing was shown yet.
+        draws.putInKeyOrder();
+        unordered = false;
+    } else if (unordered) {
         // The rows shown so far stood in the file's order: show them again in key order, the
         // same draw current. No new record is pending: insert() reads the whole table first.
         const std::string currentKey = current >= 0 ? std::string(draws.key(current)) : "";
@@ -94,7 +99,7 @@ bool DrawTable::Impl::loadStep(int rows)
 
 void DrawTable::Impl::requireLoaded()
 {
-    while (loadStep(loadProgress ? ProgressStepRows : std::numeric_limits<int>::max())) {
+    while (loadStep(loadProgress ? ReadStepRows : std::numeric_limits<int>::max())) {
         if (loadProgress)
             loadProgress(draws.size(), storedTotal);
     }

@@ -49,6 +49,10 @@ public:
     bool loading() const { return m_loading; }
     // The texts of the row that comes last in key order, read within the load's transaction.
     std::array<std::string, FieldCount> readLastRow();
+    // A row without a usable BH was met, or the last row has none: the load will fail. Such rows
+    // sort before (NULL, numbers) or after (blobs) every text, so the first rows and the last
+    // tell.
+    bool meetsUnusableRows() const { return !m_unusableRows.empty() || !m_lastRowUsable; }
 
     // Unwritten fields are stored as NULL, except BH, which is NOT NULL and gets the empty text.
     InsertResult insert(const std::array<std::string, FieldCount> &texts,
@@ -69,5 +73,6 @@ private:
     sqlite::Statement m_loadRows;
     std::vector<std::string> m_unusableRows;
     bool m_loading = false;
+    bool m_lastRowUsable = true;
     std::string m_path;
 };

@@ -369,6 +369,18 @@ void TestDrawTableOpen::rowsWithoutAPeriodAreNamedAndRefused_data()
     QTest::newRow("BLOB period")
         << "INSERT INTO DATA VALUES (X'3037303032', '11', '12', '13', '14', '15', '16', '09')"
         << QStringList{"1 条", "11 12 13 14 15 16 09", "不是文本"};
+    // More draws than open() reads at first: the refusal still comes from open().
+    const QString manyDraws =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+        "INSERT INTO DATA SELECT printf('%05d', i + 20000), '01', '02', '03', '04', '05', '06', '07' "
+        "FROM n;";
+    QTest::newRow("NULL period among 20,000 draws")
+        << manyDraws + "INSERT INTO DATA VALUES (NULL, '11', '12', '13', '14', '15', '16', '09')"
+        << QStringList{"1 条记录没有可用的期号", "11 12 13 14 15 16 09", "空值"};
+    QTest::newRow("BLOB period after 20,000 draws")
+        << manyDraws +
+               "INSERT INTO DATA VALUES (X'3037303032', '11', '12', '13', '14', '15', '16', '09')"
+        << QStringList{"1 条", "11 12 13 14 15 16 09", "不是文本"};
 }
 
 void TestDrawTableOpen::rowsWithoutAPeriodAreNamedAndRefused()

@@ -1,0 +1,233 @@
+#include "drawtable.h"
+#include "storeerror.h"
+#include "storetext.h"
+#include "tablefixture.h"
+
+#include <QtTest>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// More draws than open() reads at first.
+constexpr int DrawCount = 20000;
+
+std::string periodOf(int n)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%05d", n);
+    return text;
+}
+
+std::vector<DrawRecord> manyDraws()
+{
+    std::vector<DrawRecord> draws;
+    for (int n = 1; n <= DrawCount; ++n) {
+        DrawRecord draw;
+        draw.bh = periodOf(n);
+        for (int ball = 0; ball < 7; ++ball)
+            draw.h[std::size_t(ball)] = twoDigitText((n + ball * 5) % (ball < 6 ? 33 : 16) + 1);
+        draws.push_back(draw);
+    }
+    return draws;
+}
+
+struct Counter : DrawTableWatcher
+{
+    int told = 0;
+    void drawsChanged() override { ++told; }
+};
+
+// What an operation leaves behind, compared between a table read whole first and one that was
+// still being read when the operation started.
+struct Outcome
+{
+    QString failure;
+    QStringList visible;
+    QString current;
+    int stored = 0;
+    std::vector<std::string> fileKeys;
+    int found = -2;
+    int told = 0;
+
+    bool operator==(const Outcome &other) const
+    {
+        return failure == other.failure && visible == other.visible && current == other.current &&
+               stored == other.stored && fileKeys == other.fileKeys && found == other.found &&
+               told == other.told;
+    }
+};
+
+using Operation = std::function<void(DrawTable &, Outcome &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Operation)
+
+class TestDrawTableLoading : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { m_draws = manyDraws(); }
+
+    void openReadsTheStartAndTheLastDrawOnly();
+    void readingADrawReadsUpToIt();
+    void everyOperationSeesTheWholeTable_data();
+    void everyOperationSeesTheWholeTable();
+    void loadMoreReadsInStepsAndTellsProgressWhenWaitedFor();
+
+private:
+    Outcome run(const Operation &operation, bool readWholeFirst);
+
+    std::vector<DrawRecord> m_draws;
+};
+
+void TestDrawTableLoading::openReadsTheStartAndTheLastDrawOnly()
+{
+    TableFixture fixture;
+    fixture.createWith(m_draws);
+    DrawTable table;
+    table.open(fixture.path());
+    QVERIFY(table.loading());
+    QVERIFY(table.loadedCount() < DrawCount);
+    const int loaded = table.loadedCount();
+
+    // What the first showing reads needs no more than that.
+    QCOMPARE(table.storedCount(), DrawCount);
+    QCOMPARE(table.recordCount(), DrawCount);
+    QCOMPARE(table.gridRowCount(), DrawCount);
+    QCOMPARE(table.fieldText("BH"), std::string("00001"));
+    table.last();
+    QCOMPARE(table.fieldText("BH"), periodOf(DrawCount));
+    QCOMPARE(table.fieldText("H7"), m_draws.back().h[6]);
+    QVERIFY(table.eof());
+    table.first();
+    QCOMPARE(table.gridText(DrawCount - 1, 3), m_draws.back().h[2]);
+    QCOMPARE(table.loadedCount(), loaded);
+}
+
+void TestDrawTableLoading::readingADrawReadsUpToIt()
+{
+    TableFixture fixture;
+    fixture.createWith(m_draws);
+    DrawTable table;
+    table.open(fixture.path());
+    const std::string_view early = table.storedText(5, 0);
+
+    QCOMPARE(table.gridText(15000, 0), periodOf(15001));
+    QVERIFY(table.loadedCount() > 15000);
+    QCOMPARE(table.storedText(DrawCount - 2, 7), std::string_view(m_draws[DrawCount - 2].h[6]));
+    // A view handed out before more draws were read still holds.
+    QCOMPARE(early, std::string_view("00006"));
+
+    table.moveToGridRow(12345);
+    QCOMPARE(table.fieldText("BH"), periodOf(12346));
+    table.next();
+    QCOMPARE(table.fieldText("BH"), periodOf(12347));
+
+    std::vector<DrawTable::StoredRow> rows(DrawCount);
+    table.storedRows(0, DrawCount, rows.data());
+    QVERIFY(!table.loading());
+    for (int n = 0; n < DrawCount; ++n)
+        QCOMPARE(rows[std::size_t(n)][0], std::string_view(m_draws[std::size_t(n)].bh));
+}
+
+void TestDrawTableLoading::everyOperationSeesTheWholeTable_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::newRow("range") << Operation(
+        [](DrawTable &table, Outcome &) { applyRange(table, "15000", "15010"); });
+    QTest::newRow("range past the first draws read") << Operation([](DrawTable &table, Outcome &) {
+        applyRange(table, "19990", "");
+        applyRange(table, "00001", "19999");
+    });
+    QTest::newRow("post") << Operation([](DrawTable &table, Outcome &) {
+        table.insert();
+        table.setFieldText("BH", "20001");
+        table.setFieldText("H1", "01");
+        table.post();
+    });
+    QTest::newRow("post of a period stored late") << Operation([](DrawTable &table, Outcome &) {
+        table.insert();
+        table.setFieldText("BH", "19999");
+        table.post();
+    });
+    QTest::newRow("delete") << Operation([](DrawTable &table, Outcome &) {
+        table.moveToGridRow(3);
+        table.deleteCurrent();
+    });
+    QTest::newRow("delete the last") << Operation([](DrawTable &table, Outcome &) {
+        table.last();
+        table.deleteCurrent();
+    });
+    QTest::newRow("import") << Operation([](DrawTable &table, Outcome &) {
+        table.storeDraws({{"00000", {"01", "02", "03", "04", "05", "06", "07"}},
+                          {"25001", {"01", "02", "03", "04", "05", "06", "07"}}});
+    });
+    QTest::newRow("find") << Operation(
+        [](DrawTable &table, Outcome &outcome) { outcome.found = table.findStored("19876"); });
+}
+
+Outcome TestDrawTableLoading::run(const Operation &operation, bool readWholeFirst)
+{
+    TableFixture fixture;
+    fixture.createWith(m_draws);
+    DrawTable table;
+    table.open(fixture.path());
+    if (readWholeFirst)
+        table.finishLoading();
+    Counter counter;
+    table.addWatcher(&counter);
+    Outcome outcome;
+    outcome.failure = failureOf([&] { operation(table, outcome); });
+    table.removeWatcher(&counter);
+    // A refused post stays pending; dropping it lets the outcome be read.
+    table.cancel();
+    if (table.loading())
+        outcome.failure += " (still reading)";
+    outcome.visible = toQStringList(visibleKeys(table));
+    table.first();
+    outcome.current = QString::fromStdString(table.fieldText("BH"));
+    outcome.stored = table.storedCount();
+    outcome.fileKeys = fixture.fileKeys();
+    outcome.told = counter.told;
+    return outcome;
+}
+
+void TestDrawTableLoading::everyOperationSeesTheWholeTable()
+{
+    QFETCH(Operation, operation);
+    const Outcome whole = run(operation, true);
+    const Outcome partly = run(operation, false);
+    QVERIFY2(partly == whole,
+             qPrintable(partly.failure + " / " + partly.visible.mid(0, 5).join(',') + " against " +
+                        whole.visible.mid(0, 5).join(',')));
+}
+
+void TestDrawTableLoading::loadMoreReadsInStepsAndTellsProgressWhenWaitedFor()
+{
+    TableFixture fixture;
+    fixture.createWith(m_draws);
+    DrawTable table;
+    table.open(fixture.path());
+    const int start = table.loadedCount();
+    QVERIFY(table.loadMore(1000));
+    QCOMPARE(table.loadedCount(), start + 1000);
+
+    std::vector<std::pair<int, int>> told;
+    table.setLoadProgress([&](int loaded, int total) { told.emplace_back(loaded, total); });
+    applyRange(table, "00100", "00200");
+    QVERIFY(!table.loading());
+    QCOMPARE(table.recordCount(), 101);
+    QVERIFY(!table.loadMore(1000));
+    // Told at least once on the way, with the whole count, never after the end.
+    QVERIFY(!told.empty());
+    for (const auto &[loaded, total] : told) {
+        QCOMPARE(total, DrawCount);
+        QVERIFY(loaded > start && loaded < DrawCount);
+    }
+}
+
+QTEST_APPLESS_MAIN(TestDrawTableLoading)
+#include "tst_drawtableloading.moc"
