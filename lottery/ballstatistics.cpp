@@ -51,6 +51,8 @@ void countBalls(DrawTable &table, RedHitCounts &redHits, BlueHitCounts &blueHits
 {
     redHits.fill(0);
     blueHits.fill(0);
+    // Reads the rest of the table first when it is still being read, with the progress shown.
+    table.finishLoading();
     table.first();
     const RefreshSuspension suspension(table);
     const auto [begin, end] = table.visibleSpan();

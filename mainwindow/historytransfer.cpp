@@ -147,6 +147,7 @@ void HistoryTransfer::showWholeTable()
 
 void HistoryTransfer::exportDraws()
 {
+    m_table.finishLoading();
     const std::vector<DrawRecord> draws = visibleDraws();
     if (draws.empty()) {
         inform(QStringLiteral("表格中没有显示任何开奖数据，没有可以导出的内容。"

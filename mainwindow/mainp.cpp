@@ -3,6 +3,7 @@
 #include "accessletter.h"
 #include "add.h"
 #include "authorinfo.h"
+#include "backgroundtableread.h"
 #include "ballstatistics.h"
 #include "clock.h"
 #include "colours.h"
@@ -146,6 +147,7 @@ Tmain::Tmain(DrawTable &table, const QString &tableFolder, QWidget *parent)
     m_historyTransfer = new HistoryTransfer(Table1, *RxDBGrid1, tablePath());
     connect(m_historyTransfer, &HistoryTransfer::drawsStored, this,
             guarded([this] { fillPeriodFields(); }));
+    m_backgroundRead = new BackgroundTableRead(Table1, *this, *RxDBGrid1);
     new TrendChartOpener(Table1, *RxDBGrid1, RedLimit, BlueLimit, this);
     new PrizeCheckOpener(Table1, *RxDBGrid1, *CheckListBox1, this);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class BackgroundTableRead;
 class Clock;
 class DrawGrid;
 class DrawGridModel;
@@ -58,6 +59,10 @@ public:
 
     // The clock random tickets are seeded from; nullptr restores the system clock.
     void setClock(const Clock *clock);
+
+    // The rest of the table is read from the event loop after the first paint; tests hold it to
+    // try operations on a table still being read.
+    BackgroundTableRead &backgroundRead() const { return *m_backgroundRead; }
 
     // The window's height with title bar and frame. Until the window manager has framed the
     // window the frame is unknown; the wanted height is kept and applied once it is.
@@ -147,6 +152,7 @@ private:
     const Clock *m_clock;
     Ttj *m_tj = nullptr;
     HistoryTransfer *m_historyTransfer = nullptr;
+    BackgroundTableRead *m_backgroundRead = nullptr;
     std::optional<int> m_pendingOuterHeight;
     bool m_shown = false;
 };

@@ -43,6 +43,7 @@ QString PrizeCheckOpener::gridPeriod() const
 
 void PrizeCheckOpener::open(bool fromGrid)
 {
+    m_table.finishLoading();
     if (!m_window)
         m_window = new PrizeCheckWindow(m_table, m_mainWindow);
     m_window->openWith(TicketTransfer::chosenLines(m_tickets), fromGrid ? gridPeriod() : QString());

@@ -25,6 +25,7 @@ TrendChartOpener::TrendChartOpener(DrawTable &table, QWidget &grid, const double
 
 void TrendChartOpener::open()
 {
+    m_table.finishLoading();
     if (!m_window)
         m_window = new TrendChartWindow(m_table, m_redLimit, m_blueLimit, m_mainWindow);
     m_window->show();
