@@ -76,6 +76,7 @@ private slots:
     void everyOperationSeesTheWholeTable_data();
     void everyOperationSeesTheWholeTable();
     void loadMoreReadsInStepsAndTellsProgressWhenWaitedFor();
+    void readingFailureClosesTheTableAndIsReportedAsAtOpen();
 
 private:
     Outcome run(const Operation &operation, bool readWholeFirst);
@@ -227,6 +228,59 @@ void TestDrawTableLoading::loadMoreReadsInStepsAndTellsProgressWhenWaitedFor()
         QCOMPARE(total, DrawCount);
         QVERIFY(loaded > start && loaded < DrawCount);
     }
+}
+
+namespace {
+
+// Fills part of the page at fraction of the file with garbage, past the page's header: the count
+// still reads, the rows of that page do not.
+void damagePage(const TableFixture &fixture, int numerator, int denominator)
+{
+    const QString path = QString::fromStdString(fixture.path());
+    QByteArray bytes = readBytes(path);
+    constexpr int PageSize = 4096;
+    const int page = bytes.size() / PageSize * numerator / denominator;
+    bytes.replace(page * PageSize + 2000, 1500, QByteArray(1500, '\xff'));
+    QVERIFY(writeBytes(path, bytes));
+}
+
+} // namespace
+
+void TestDrawTableLoading::readingFailureClosesTheTableAndIsReportedAsAtOpen()
+{
+    // Damaged among the first draws: open() itself fails.
+    TableFixture early;
+    early.createWith(m_draws);
+    damagePage(early, 1, 8);
+    DrawTable first;
+    const QString atOpen = failureOf([&] { first.open(early.path()); });
+    QVERIFY2(!atOpen.isEmpty(), "the damaged table opened");
+
+    // Damaged further on: open() succeeds, a read that cannot report the failure keeps it, and
+    // the next step reports it as open() does, the table closed and everyone told.
+    TableFixture late;
+    late.createWith(m_draws);
+    damagePage(late, 3, 4);
+    DrawTable table;
+    table.open(late.path());
+    Counter counter;
+    table.addWatcher(&counter);
+    QCOMPARE(table.gridText(19000, 0), std::string());
+    QVERIFY(table.isOpen());
+    const QString later = failureOf([&] {
+        while (table.loadMore(1000)) {
+        }
+    });
+    table.removeWatcher(&counter);
+    QVERIFY(!table.isOpen());
+    QCOMPARE(table.gridRowCount(), 0);
+    QCOMPARE(counter.told, 1);
+    QCOMPARE(QString(later).replace(QString::fromStdString(late.path()), "DATA"),
+             QString(atOpen).replace(QString::fromStdString(early.path()), "DATA"));
+    // Reopened, the table fails the same way again, never silently with fewer draws.
+    table.open(late.path());
+    QVERIFY(!failureOf([&] { table.finishLoading(); }).isEmpty());
+    QVERIFY(!table.isOpen());
 }
 
 QTEST_APPLESS_MAIN(TestDrawTableLoading)
