@@ -372,7 +372,8 @@ void TestDrawTableOpen::rowsWithoutAPeriodAreNamedAndRefused_data()
     // More draws than open() reads at first: the refusal still comes from open().
     const QString manyDraws =
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-        "INSERT INTO DATA SELECT printf('%05d', i + 20000), '01', '02', '03', '04', '05', '06', '07' "
+        "INSERT INTO DATA SELECT printf('%05d', i + 20000), '01', '02', '03', '04', '05', '06', "
+        "'07' "
         "FROM n;";
     QTest::newRow("NULL period among 20,000 draws")
         << manyDraws + "INSERT INTO DATA VALUES (NULL, '11', '12', '13', '14', '15', '16', '09')"
