@@ -1,6 +1,8 @@
 // Start-up of the whole program, from process start to the main window's first paint, against
-// an empty Qt window of the same size measured in the same iterations. The figure is the ratio
-// (counter "ratio"); the goal at 3,600 draws is 1.3 at most.
+// the same pixels with no work: the same program on a table holding only the draws its first
+// showing shows (the first screen of rows and the last draw). Both run in the same iterations;
+// the figure is the ratio (counter "ratio"), at most 1.1 at 3,600 draws and 1.5 at 1,000,000.
+// An empty Qt window of the same size is timed too ("ratio_empty").
 #include "benchtables.h"
 #include "temporaryfolder.h"
 
@@ -35,25 +37,38 @@ std::string periodText(int n, int count)
     return text;
 }
 
-// A folder holding a DATA.db of count draws. The folders made for this run are removed at exit.
-const std::string &folderFor(int count)
+// The balls of draw n: a function of n alone, so that a draw has the same balls in every table.
+DrawBalls ballsOf(int n)
 {
-    static std::map<int, std::unique_ptr<TemporaryFolder>> folders;
-    auto found = folders.find(count);
+    DrawBalls balls;
+    unsigned seed = unsigned(n) * 2654435761u + 1;
+    for (int ball = 0; ball < 7; ++ball) {
+        seed = seed * 1103515245u + 12345u;
+        balls[std::size_t(ball)] = int(seed >> 16) % (ball < 6 ? 33 : 16) + 1;
+    }
+    return balls;
+}
+
+// The draws the window shows at its first showing: the first screen of rows and the last draw,
+// which gives the next period.
+constexpr int FirstScreenRows = 12;
+
+// A folder holding a DATA.db of count draws, or, for the same-pixels baseline, only those of
+// them that the first showing shows. The folders made for this run are removed at exit.
+const std::string &folderFor(int count, bool screenOnly)
+{
+    static std::map<std::pair<int, bool>, std::unique_ptr<TemporaryFolder>> folders;
+    auto found = folders.find({count, screenOnly});
     if (found == folders.end()) {
         auto folder = std::make_unique<TemporaryFolder>("tessalo-bench-startup");
-        unsigned seed = 1;
+        const auto drawOf = [count, screenOnly](int n) {
+            return screenOnly && n == FirstScreenRows ? count - 1 : n;
+        };
         makeDrawTable(
-            folder->filePath("DATA.db"), count, [count](int n) { return periodText(n, count); },
-            [&seed](int) {
-                DrawBalls balls;
-                for (int ball = 0; ball < 7; ++ball) {
-                    seed = seed * 1103515245u + 12345u;
-                    balls[std::size_t(ball)] = int(seed >> 16) % (ball < 6 ? 33 : 16) + 1;
-                }
-                return balls;
-            });
-        found = folders.emplace(count, std::move(folder)).first;
+            folder->filePath("DATA.db"), screenOnly ? FirstScreenRows + 1 : count,
+            [count, drawOf](int n) { return periodText(drawOf(n), count); },
+            [drawOf](int n) { return ballsOf(drawOf(n)); });
+        found = folders.emplace(std::make_pair(count, screenOnly), std::move(folder)).first;
     }
     return found->second->path();
 }
@@ -99,25 +114,31 @@ double timedRun(const std::vector<std::string> &arguments)
 void BM_StartupToFirstPaint(benchmark::State &state)
 {
     const int draws = int(state.range(0));
-    const std::vector<std::string> program = {STARTUP_PROBE, folderFor(draws)};
-    const std::vector<std::string> baseline = {EMPTY_WINDOW_PROBE};
-    // Warm the file cache for both.
-    timedRun(baseline);
+    const std::vector<std::string> program = {STARTUP_PROBE, folderFor(draws, false)};
+    const std::vector<std::string> samePixels = {STARTUP_PROBE, folderFor(draws, true)};
+    const std::vector<std::string> emptyWindow = {EMPTY_WINDOW_PROBE};
+    // Warm the file cache for all three.
+    timedRun(emptyWindow);
+    timedRun(samePixels);
     timedRun(program);
 
     double programTotal = 0;
-    double baselineTotal = 0;
+    double samePixelsTotal = 0;
+    double emptyTotal = 0;
     for (auto _ : state) {
-        baselineTotal += timedRun(baseline);
+        emptyTotal += timedRun(emptyWindow);
+        samePixelsTotal += timedRun(samePixels);
         const double seconds = timedRun(program);
         programTotal += seconds;
         state.SetIterationTime(seconds);
     }
     const double iterations = double(state.iterations());
     state.counters["draws"] = draws;
-    state.counters["baseline_ms"] = baselineTotal / iterations * 1000;
+    state.counters["same_pixels_ms"] = samePixelsTotal / iterations * 1000;
+    state.counters["empty_window_ms"] = emptyTotal / iterations * 1000;
     state.counters["program_ms"] = programTotal / iterations * 1000;
-    state.counters["ratio"] = programTotal / baselineTotal;
+    state.counters["ratio"] = programTotal / samePixelsTotal;
+    state.counters["ratio_empty"] = programTotal / emptyTotal;
 }
 
 } // namespace
