@@ -1,5 +1,5 @@
 // The trend chart on a million draws: opening it (reading every draw, the footer figures of all
-// rows, the frequency charts, the first paint) against the main window's statistics run over the
+// rows, the first paint of the window) against the main window's statistics run over the
 // same draws; painting one screen of rows at the start, the middle and the end; and the memory
 // the chart keeps per draw. Figures are printed as ratios at the end.
 
@@ -49,7 +49,8 @@ void BM_OpenChart(benchmark::State &state)
         TrendChartWindow opened(*drawTable, RedLimit, BlueLimit);
         opened.findChild<QComboBox *>("rowChoice")->setCurrentIndex(int(RowChoice::All));
         opened.show();
-        opened.findChild<TrendView *>("trendView")->viewport()->repaint();
+        // The window is painted when its showing is handled.
+        QApplication::processEvents();
         if (opened.sheet().rowCount() != Draws) {
             state.SkipWithError("the chart does not show every draw");
             break;
@@ -60,6 +61,27 @@ void BM_OpenChart(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["bytes_per_draw"] = double(bytes) / Draws;
+}
+
+// The parts of opening: reading every stored draw into the history (which keeps the footer
+// figures of all draws up to date), and the footer figures of a range, here every draw but the
+// first, which takes a pass over the rows.
+void BM_LoadHistory(benchmark::State &state)
+{
+    TrendHistory history;
+    for (auto _ : state) {
+        history.load(*drawTable);
+        benchmark::DoNotOptimize(history.size());
+    }
+}
+
+void BM_SummarizeRange(benchmark::State &state)
+{
+    const TrendHistory &history = chart->history();
+    for (auto _ : state) {
+        TrendHistory::Summaries summaries = history.summarize(1, history.size());
+        benchmark::DoNotOptimize(summaries);
+    }
 }
 
 // One screen of rows of the view at its default size; row: where the screen starts, in per mille
@@ -77,14 +99,18 @@ void BM_PaintScreen(benchmark::State &state)
 
 BENCHMARK(BM_StatisticsRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenChart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadHistory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummarizeRange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintScreen)->Arg(0)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void printFigures(const RatioReporter &reporter)
 {
-    if (const auto ratio = reporter.ratio("BM_OpenChart", "BM_StatisticsRun"))
-        std::printf("\nopening the chart vs the statistics run at %d draws: %.2f "
+    const auto wall = reporter.ratio("BM_OpenChart", "BM_StatisticsRun");
+    const auto cpu = reporter.cpuRatio("BM_OpenChart", "BM_StatisticsRun");
+    if (wall && cpu)
+        std::printf("\nopening the chart vs the statistics run at %d draws: %.2f wall, %.2f CPU "
                     "(chart time / statistics time; the target is at most 2)\n",
-                    Draws, *ratio);
+                    Draws, *wall, *cpu);
     if (const auto bytes = reporter.counter("BM_OpenChart", "bytes_per_draw"))
         std::printf("memory the chart keeps per draw: %.2f bytes\n", *bytes);
 }

@@ -18,8 +18,16 @@ struct TrendDraw
     bool hasRed(int ball) const { return (reds >> (ball - 1)) & 1u; }
 };
 
+// Ball index in the trend's arrays: reds 1..33 at 0..32, blues 1..16 at 33..48.
+constexpr int blueBallIndex(int blue)
+{
+    return RedBallCount + blue - 1;
+}
+
 // The texts of H1..H6 and H7.
 using DrawBallTexts = std::array<std::string_view, BallsPerDraw>;
 
 // Reads each text by the integer rule, as the ball statistics do.
 TrendDraw readTrendDraw(const DrawBallTexts &texts);
+// The same for the BallsPerDraw texts from texts on.
+TrendDraw readTrendDraw(const std::string_view *texts);

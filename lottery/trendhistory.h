@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ballruns.h"
 #include "ballsummary.h"
 #include "game.h"
 #include "trenddraw.h"
@@ -11,21 +12,16 @@
 
 class DrawTable;
 
-// Ball index in the trend's arrays: reds 1..33 at 0..32, blues 1..16 at 33..48.
-constexpr int blueBallIndex(int blue)
-{
-    return RedBallCount + blue - 1;
-}
-
 // The stored draws as the trend chart reads them, in key order, with the omission of every ball
 // at any draw. Memory per draw: the draw packed in five bytes, plus one checkpoint of all
 // omissions every CheckpointSpacing draws (49 * 4 / 256 bytes per draw). Omissions of a screen of
-// rows are computed from the nearest checkpoint before them.
+// rows are computed from the nearest checkpoint before them. The footer figures of all draws are
+// kept up to date as draws are appended, so the chart of every draw needs no second pass.
 class TrendHistory
 {
 public:
     static constexpr int CheckpointSpacing = 256;
-    using Omissions = std::array<int32_t, BallButtonCount>;
+    using Omissions = BallRuns::Counts;
     using Summaries = std::array<BallSummary, BallButtonCount>;
 
     void clear();
@@ -37,7 +33,16 @@ public:
 
     int size() const { return int(m_lowReds.size()); }
     // The draw at index; an invalid draw for an index before the first.
-    TrendDraw draw(int index) const;
+    TrendDraw draw(int index) const
+    {
+        if (index < 0 || index >= size())
+            return {};
+        const auto i = std::size_t(index);
+        TrendDraw draw;
+        draw.reds = m_lowReds[i] | (uint64_t(m_rest[i] & 1u) << 32);
+        draw.blue = m_rest[i] >> 1;
+        return draw;
+    }
 
     // The omission of every ball at each draw first .. first + count - 1 (0 where it was drawn):
     // the number of consecutive draws up to and including that one without the ball, counted
@@ -50,19 +55,20 @@ public:
     std::size_t memoryBytes() const;
 
 private:
+    // index < size()
     Omissions omissionsBefore(int index) const;
-    Omissions currentOmissions() const;
-    static Omissions noneSeen();
+    uint64_t ballBits(int index) const;
 
     std::vector<uint32_t> m_lowReds; // reds 1..32
     std::vector<uint8_t> m_rest;     // bit 0: red 33; bits 1..5: the blue, 0 for an invalid draw
     // Entry c: the omissions after draw c * CheckpointSpacing - 1 (all 0 before the first draw).
     std::vector<Omissions> m_checkpoints;
-    // Where each ball was drawn last: the draw's index, -1 when it never was. A ball's omission
-    // after draw d is d minus that index, so only the drawn balls change with each draw.
-    Omissions m_lastSeen = noneSeen();
+    // The runs of every ball over all draws: the current omissions and the figures of all draws.
+    BallRuns m_runs{0, Omissions{}};
 };
 
+static_assert(TrendHistory::CheckpointSpacing % BallRuns::WordRows == 0,
+              "a checkpoint takes the omissions when the runs have measured every row");
 static_assert(sizeof(uint32_t) + sizeof(uint8_t) +
                       sizeof(TrendHistory::Omissions) / TrendHistory::CheckpointSpacing <=
                   8,

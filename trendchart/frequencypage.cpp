@@ -39,8 +39,21 @@ QLineSeries *levelLine(const QString &name, double level, int balls, const QColo
     return line;
 }
 
+// Whether each ball's hits reach its limit, decided as the main window colours its cells.
+void markOverLimit(const BallBars &bars, const TrendHistory::Summaries &summaries, int rows,
+                   std::array<bool, BallButtonCount> &overLimit)
+{
+    const NumberFormat format;
+    for (int i = 0; i < bars.count; ++i) {
+        const int ball = bars.first + i;
+        overLimit[ball] = rows > 0 && cellColour(percentText(summaries[ball].appearances,
+                                                             int64_t(rows) * bars.perDraw, format),
+                                                 bars.limit, format) == CellColour::Red;
+    }
+}
+
 QChart *ballChart(const BallBars &bars, const TrendHistory::Summaries &summaries, int rows,
-                  std::array<bool, BallButtonCount> &overLimit)
+                  const std::array<bool, BallButtonCount> &overLimit)
 {
     auto *chart = new QChart;
     chart->setTitle(bars.title);
@@ -52,14 +65,10 @@ QChart *ballChart(const BallBars &bars, const TrendHistory::Summaries &summaries
     under->setBorderColor(UnderLimitBar);
     QStringList categories;
     int highest = 0;
-    const NumberFormat format;
     for (int i = 0; i < bars.count; ++i) {
         const int ball = bars.first + i;
         const int hits = summaries[ball].appearances;
-        const bool reaches =
-            rows > 0 && cellColour(percentText(hits, int64_t(rows) * bars.perDraw, format),
-                                   bars.limit, format) == CellColour::Red;
-        overLimit[ball] = reaches;
+        const bool reaches = overLimit[ball];
         *over << (reaches ? hits : 0);
         *under << (reaches ? 0 : hits);
         categories << QString::number(i + 1).rightJustified(2, QLatin1Char('0'));
@@ -105,6 +114,17 @@ QChartView *chartView(const QString &name, QWidget *parent)
     return view;
 }
 
+BallBars redBars(int rows, double limit)
+{
+    return {QStringLiteral("红球出现次数（%1 期）").arg(rows), 0, RedBallCount, RedsPerDraw, limit};
+}
+
+BallBars blueBars(int rows, double limit)
+{
+    return {QStringLiteral("蓝球出现次数（%1 期）").arg(rows), RedBallCount, BlueBallCount, 1,
+            limit};
+}
+
 } // namespace
 
 FrequencyPage::FrequencyPage(QWidget *parent) : QWidget(parent)
@@ -120,14 +140,31 @@ FrequencyPage::FrequencyPage(QWidget *parent) : QWidget(parent)
 void FrequencyPage::setCounts(const TrendHistory::Summaries &summaries, int rows, double redLimit,
                               double blueLimit)
 {
-    const BallBars reds{QStringLiteral("红球出现次数（%1 期）").arg(rows), 0, RedBallCount,
-                        RedsPerDraw, redLimit};
-    const BallBars blues{QStringLiteral("蓝球出现次数（%1 期）").arg(rows), RedBallCount,
-                         BlueBallCount, 1, blueLimit};
+    m_summaries = summaries;
+    m_rows = rows;
+    m_redLimit = redLimit;
+    m_blueLimit = blueLimit;
+    markOverLimit(redBars(rows, redLimit), summaries, rows, m_overLimit);
+    markOverLimit(blueBars(rows, blueLimit), summaries, rows, m_overLimit);
+    m_chartsStale = true;
+    if (isVisible())
+        makeCharts();
+}
+
+void FrequencyPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_chartsStale)
+        makeCharts();
+}
+
+void FrequencyPage::makeCharts()
+{
     QChart *oldRed = m_red->chart();
     QChart *oldBlue = m_blue->chart();
-    m_red->setChart(ballChart(reds, summaries, rows, m_overLimit));
-    m_blue->setChart(ballChart(blues, summaries, rows, m_overLimit));
+    m_red->setChart(ballChart(redBars(m_rows, m_redLimit), m_summaries, m_rows, m_overLimit));
+    m_blue->setChart(ballChart(blueBars(m_rows, m_blueLimit), m_summaries, m_rows, m_overLimit));
     delete oldRed;
     delete oldBlue;
+    m_chartsStale = false;
 }

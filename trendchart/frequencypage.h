@@ -8,7 +8,8 @@ class QChartView;
 
 // The hits of every red and every blue within the chosen draws as bars, with the level each ball
 // would reach if all were drawn equally often and the high-rate limit as lines. A bar whose
-// percentage reaches the limit is red, as the main window's cell of that ball.
+// percentage reaches the limit is red, as the main window's cell of that ball. The bars and
+// lines are made only while the page is shown, since they cost more than the rest of the window.
 class FrequencyPage : public QWidget
 {
     Q_OBJECT
@@ -21,8 +22,18 @@ public:
     // Whether ball (trend index) is drawn as at or over its limit.
     bool isOverLimit(int ball) const { return m_overLimit[ball]; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void makeCharts();
+
     QChartView *m_red = nullptr;
     QChartView *m_blue = nullptr;
+    TrendHistory::Summaries m_summaries{};
+    int m_rows = 0;
+    double m_redLimit = 0;
+    double m_blueLimit = 0;
+    bool m_chartsStale = true;
     std::array<bool, BallButtonCount> m_overLimit{};
 };

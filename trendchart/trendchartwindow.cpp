@@ -122,6 +122,9 @@ void TrendChartWindow::reload()
 
 void TrendChartWindow::showChosenRows()
 {
+    // Showing the window reads the draws and shows the chosen ones then.
+    if (m_stale)
+        return;
     const bool atEnd = m_sheet.rowCount() == 0 || m_view->showsLastRow();
     const auto [first, last] =
         chosenRows(RowChoice(m_rowChoice->currentIndex()), m_history.size(), m_table.visibleSpan());

@@ -10,6 +10,8 @@ class TestDrawFigures : public QObject
 private slots:
     void validity_data();
     void validity();
+    void readsTheBalls_data();
+    void readsTheBalls();
     void figures_data();
     void figures();
 };
@@ -46,6 +48,68 @@ void TestDrawFigures::validity()
         QCOMPARE(draw.reds, uint64_t(0));
         QCOMPARE(draw.blue, 0);
     }
+}
+
+// Two plain digits are read by a table; anything else goes to the integer rule, which must read
+// the same numbers. Characters right next to the digits in the code table are no digits.
+void TestDrawFigures::readsTheBalls_data()
+{
+    QTest::addColumn<QString>("balls");
+    QTest::addColumn<QString>("reds"); // in increasing order; empty when the draw is invalid
+    QTest::addColumn<int>("blue");
+
+    QTest::newRow("two digits, the highest balls") << "01 02 03 04 05 33 16"
+                                                   << "1 2 3 4 5 33" << 16;
+    QTest::newRow("every ten") << "10 20 30 09 19 29 10"
+                               << "9 10 19 20 29 30" << 10;
+    QTest::newRow("one digit and two") << "7 08 9 10 1 02 3"
+                                       << "1 2 7 8 9 10" << 3;
+    QTest::newRow("rule: leading zeros, hexadecimal, blank before") << "007|0x21|$A|+4| 5|06| 9"
+                                                                    << "4 5 6 7 10 33" << 9;
+    QTest::newRow("rule: a blank before the blue") << "01|02|03|04|05|06| 7"
+                                                   << "1 2 3 4 5 6" << 7;
+    QTest::newRow("the same red written twice ways") << "07|7|01|02|03|04|05"
+                                                     << "" << 0;
+    QTest::newRow("the same red in hexadecimal") << "10|$A|01|02|03|04|05"
+                                                 << "" << 0;
+    QTest::newRow("red 00") << "00 02 03 04 05 06 07"
+                            << "" << 0;
+    QTest::newRow("red 34") << "01 34 03 04 05 06 07"
+                            << "" << 0;
+    QTest::newRow("red 99") << "01 02 03 04 05 99 07"
+                            << "" << 0;
+    QTest::newRow("blue 17") << "01 02 03 04 05 06 17"
+                             << "" << 0;
+    QTest::newRow("blue 00") << "01 02 03 04 05 06 00"
+                             << "" << 0;
+    QTest::newRow("colon after the nine") << "0:|02|03|04|05|06|07"
+                                          << "" << 0;
+    QTest::newRow("slash before the zero") << "01|02|03|04|05|06|/7"
+                                           << "" << 0;
+    QTest::newRow("a colon alone") << "01|02|03|04|05|06|:"
+                                   << "" << 0;
+    QTest::newRow("colon first") << "01|02|:1|04|05|06|07"
+                                 << "" << 0;
+    QTest::newRow("a blank after") << "01|02|03|04|05|06|7 "
+                                   << "" << 0;
+    QTest::newRow("one character of two bytes") << "01|02|03|04|05|06|\xC2\xB7"
+                                                << "" << 0;
+}
+
+void TestDrawFigures::readsTheBalls()
+{
+    QFETCH(QString, balls);
+    QFETCH(QString, reds);
+    QFETCH(int, blue);
+    const TrendDraw draw = trendDraw(balls);
+    QStringList read;
+    for (int ball = 1; ball <= RedBallCount; ++ball) {
+        if (draw.hasRed(ball))
+            read << QString::number(ball);
+    }
+    QCOMPARE(read.join(' '), reds);
+    QCOMPARE(draw.blue, blue);
+    QCOMPARE(draw.isValid(), blue != 0);
 }
 
 void TestDrawFigures::figures_data()

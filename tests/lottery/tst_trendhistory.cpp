@@ -67,6 +67,59 @@ QString describe(const BallSummary &s)
         .arg(s.longestRun);
 }
 
+// A random valid draw whose reds lie in 1..reds and whose blue in 1..blues.
+TrendDraw randomDraw(QRandomGenerator &random, int reds, int blues)
+{
+    TrendDraw draw;
+    while (std::bitset<64>(draw.reds).count() < RedsPerDraw)
+        draw.reds |= uint64_t(1) << random.bounded(reds);
+    draw.blue = 1 + int(random.bounded(blues));
+    return draw;
+}
+
+// Stretches of up to 200 draws of one kind: any balls, few balls (long runs, and gaps of the
+// other balls longer than many rows), one draw over and over (a run longer than 64 rows), or
+// invalid draws only (a gap of every ball).
+TrendHistory phasedHistory(QRandomGenerator &random, int count)
+{
+    TrendHistory history;
+    while (history.size() < count) {
+        const int kind = int(random.bounded(4));
+        const int length = std::min(count - history.size(), 1 + int(random.bounded(200)));
+        const TrendDraw repeated = randomDraw(random, 8, 2);
+        for (int d = 0; d < length; ++d) {
+            switch (kind) {
+            case 0:
+                history.append(randomDraw(random, RedBallCount, BlueBallCount));
+                break;
+            case 1:
+                history.append(randomDraw(random, 7, 2));
+                break;
+            case 2:
+                history.append(repeated);
+                break;
+            default:
+                history.append(TrendDraw());
+                break;
+            }
+        }
+    }
+    return history;
+}
+
+// Every omission and footer figure of the rows [first, last) as their definitions give them.
+void compareWithPlainRecomputation(const TrendHistory &history, int first, int last)
+{
+    const auto rows = history.omissionRows(first, last - first);
+    QCOMPARE(int(rows.size()), last - first);
+    const auto summaries = history.summarize(first, last);
+    for (int ball = 0; ball < BallButtonCount; ++ball) {
+        for (int d = first; d < last; ++d)
+            QCOMPARE(rows[d - first][ball], plainOmission(history, d, ball));
+        QCOMPARE(describe(summaries[ball]), describe(plainSummary(history, first, last, ball)));
+    }
+}
+
 TrendHistory randomHistory(QRandomGenerator &random, int count)
 {
     TrendHistory history;
@@ -95,6 +148,7 @@ private slots:
     void summary_data();
     void summary();
     void matchesPlainRecomputationOnRandomHistories();
+    void matchesPlainRecomputationOverLongRunsAndGaps();
     void loadsEveryStoredDrawWhateverTheRange();
     void keepsAtMostEightBytesPerDraw();
 };
@@ -179,18 +233,35 @@ void TestTrendHistory::matchesPlainRecomputationOnRandomHistories()
         const int count = round == 0 ? TrendHistory::CheckpointSpacing * 2
                                      : 1 + int(random.bounded(TrendHistory::CheckpointSpacing * 3));
         const TrendHistory history = randomHistory(random, count);
+        // All rows, whose figures are kept as the draws are appended.
+        compareWithPlainRecomputation(history, 0, count);
+        if (QTest::currentTestFailed())
+            return;
         for (int window = 0; window < 6; ++window) {
             const int first = int(random.bounded(count));
             const int last = first + int(random.bounded(count - first + 1));
-            const auto rows = history.omissionRows(first, last - first);
-            QCOMPARE(int(rows.size()), last - first);
-            const auto summaries = history.summarize(first, last);
-            for (int ball = 0; ball < BallButtonCount; ++ball) {
-                for (int d = first; d < last; ++d)
-                    QCOMPARE(rows[d - first][ball], plainOmission(history, d, ball));
-                QCOMPARE(describe(summaries[ball]),
-                         describe(plainSummary(history, first, last, ball)));
-            }
+            compareWithPlainRecomputation(history, first, last);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+}
+
+void TestTrendHistory::matchesPlainRecomputationOverLongRunsAndGaps()
+{
+    QRandomGenerator random(20250101);
+    for (int round = 0; round < 12; ++round) {
+        const int count = 1 + int(random.bounded(TrendHistory::CheckpointSpacing * 4));
+        const TrendHistory history = phasedHistory(random, count);
+        compareWithPlainRecomputation(history, 0, count);
+        if (QTest::currentTestFailed())
+            return;
+        for (int window = 0; window < 6; ++window) {
+            const int first = int(random.bounded(count));
+            const int last = first + int(random.bounded(count - first + 1));
+            compareWithPlainRecomputation(history, first, last);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 }

@@ -7,6 +7,8 @@
 #include "trendview.h"
 
 #include <QAction>
+#include <QBarSet>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -14,6 +16,8 @@
 #include <QImage>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStackedBarSeries>
+#include <QTabWidget>
 #include <QToolTip>
 #include <QtTest>
 
@@ -71,6 +75,7 @@ private slots:
     void hoverTellsBallPeriodAndOmission();
     void omissionNumbersCanBeHidden();
     void frequencyBarsReachTheLimitAsTheMainWindowsCells();
+    void frequencyChartsShowTheChosenRowsWhenTheirPageIsShown();
     void exportsTheTableAsCsv();
     void exportsTheChartAsPng();
 
@@ -264,6 +269,53 @@ void TestTrendChartWindow::frequencyBarsReachTheLimitAsTheMainWindowsCells()
         over += expected;
     }
     QVERIFY(over > 0 && over < BallButtonCount);
+}
+
+// The bars of a chart view, over and under the limit added up per ball, from its first ball on.
+QList<int> barHits(const QChartView *view)
+{
+    QList<int> hits;
+    const auto *bars = qobject_cast<QStackedBarSeries *>(view->chart()->series().value(0));
+    if (!bars)
+        return hits;
+    for (int i = 0; i < bars->barSets().value(0)->count(); ++i) {
+        int sum = 0;
+        for (const QBarSet *set : bars->barSets())
+            sum += int(set->at(i));
+        hits << sum;
+    }
+    return hits;
+}
+
+QList<int> summaryHits(const TrendHistory::Summaries &summaries, int first, int count)
+{
+    QList<int> hits;
+    for (int ball = first; ball < first + count; ++ball)
+        hits << summaries[ball].appearances;
+    return hits;
+}
+
+void TestTrendChartWindow::frequencyChartsShowTheChosenRowsWhenTheirPageIsShown()
+{
+    // Chosen while the page is hidden, then shown.
+    choose(RowChoice::Last30);
+    auto *pages = m_chart->findChild<QTabWidget *>("pages");
+    auto *page = m_chart->findChild<FrequencyPage *>("frequencyPage");
+    pages->setCurrentWidget(page);
+    QVERIFY(page->isVisible());
+    const auto *red = page->findChild<QChartView *>("redFrequency");
+    const auto *blue = page->findChild<QChartView *>("blueFrequency");
+    QVERIFY(red && blue);
+    auto summaries = m_chart->history().summarize(DrawCount - 30, DrawCount);
+    QCOMPARE(barHits(red), summaryHits(summaries, 0, RedBallCount));
+    QCOMPARE(barHits(blue), summaryHits(summaries, RedBallCount, BlueBallCount));
+    QVERIFY(red->chart()->title().contains("30"));
+    // Chosen while it is shown.
+    choose(RowChoice::All);
+    summaries = m_chart->history().summarize(0, DrawCount);
+    QCOMPARE(barHits(red), summaryHits(summaries, 0, RedBallCount));
+    QCOMPARE(barHits(blue), summaryHits(summaries, RedBallCount, BlueBallCount));
+    QVERIFY(red->chart()->title().contains(QString::number(DrawCount)));
 }
 
 void TestTrendChartWindow::exportsTheTableAsCsv()
