@@ -268,7 +268,8 @@ bool DrawGrid::viewportEvent(QEvent *event)
 // While no draw is stored (nor one being typed) in an open table.
 bool DrawGrid::showsFirstStartHint() const
 {
-    return m_table.isOpen() && m_table.storedCount() == 0 && m_model->rowCount() == 0;
+    return m_table.isOpen() && !m_table.loading() && m_table.storedCount() == 0 &&
+           m_model->rowCount() == 0;
 }
 
 void DrawGrid::paintEvent(QPaintEvent *event)

@@ -1,6 +1,7 @@
 #include "drawgridmodel.h"
 
 #include "colours.h"
+#include "guard.h"
 
 #include <QBrush>
 #include <QColor>
@@ -146,4 +147,17 @@ void DrawGridModel::rowChanged(int row)
 void DrawGridModel::currentRowChanged(int row)
 {
     emit currentGridRowChanged(row);
+}
+
+bool DrawGridModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_table.isOpen() && m_table.loading();
+}
+
+void DrawGridModel::fetchMore(const QModelIndex &parent)
+{
+    // A step of the background reading: a few milliseconds.
+    constexpr int FetchDraws = 8192;
+    if (!parent.isValid())
+        runGuarded([this] { m_table.loadMore(FetchDraws); });
 }

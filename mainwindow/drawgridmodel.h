@@ -19,6 +19,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // The rows grow while the table is still being read; scrolled to the bottom, the view reads
+    // the next draws at once.
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
 
     // True while the table inserts or removes rows: a view's current row moving then is the
     // table's doing, not the user's.

@@ -330,11 +330,10 @@ void Tmain::FormShow()
 void Tmain::fillPeriodFields()
 {
     const std::string firstBh = Table1.fieldText("BH");
-    std::string lastBh;
+    // The last draw is read without reading the whole table; the first stays current.
+    const std::string lastBh = Table1.lastStoredText(FieldBH);
     {
         RefreshSuspension suspension(Table1);
-        Table1.last();
-        lastBh = Table1.fieldText("BH");
         Table1.first();
     }
     // Reading the last period may fail (a period that is not a number): then no field is set.

@@ -248,25 +248,34 @@ void DrawFile::close()
 void DrawFile::load(DrawList &draws)
 {
     startLoad(draws);
+    draws.reserveForLoad(static_cast<std::size_t>(countRows()));
     while (!loadSome(draws, std::numeric_limits<int>::max())) {
     }
     draws.finishLoad();
 }
 
-int DrawFile::startLoad(DrawList &draws)
+void DrawFile::startLoad(DrawList &draws)
 {
     try {
         sqlite::exec(m_db, "BEGIN");
         m_loading = true;
         m_unusableRows.clear();
+        draws.clear();
+        m_loadRows = sqlite::Statement(m_db, drawsql::selectInKeyOrder());
+    } catch (const sqlite::Error &error) {
+        failLoad(readFailure(error.code(), error.what(), m_path));
+    }
+}
+
+int DrawFile::countRows()
+{
+    try {
+        // Counting walks every page of the table: milliseconds at a million draws.
         sqlite::Statement count(m_db, "SELECT COUNT(*) FROM DATA");
         const int rc = count.step();
         if (rc != SQLITE_ROW)
             throw sqlite::Error(rc, m_db.errorMessage());
-        const int64_t rows = count.columnInt64(0);
-        draws.reserveForLoad(static_cast<std::size_t>(rows));
-        m_loadRows = sqlite::Statement(m_db, drawsql::selectInKeyOrder());
-        return static_cast<int>(rows);
+        return static_cast<int>(count.columnInt64(0));
     } catch (const sqlite::Error &error) {
         failLoad(readFailure(error.code(), error.what(), m_path));
     }

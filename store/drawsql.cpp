@@ -57,7 +57,8 @@ const std::string &selectInKeyOrder()
 const std::string &selectLastInKeyOrder()
 {
     static const std::string sql = "SELECT " + fieldList("") + " FROM DATA ORDER BY " +
-                                   std::string(FieldNames[FieldBH]) + " DESC LIMIT 1";
+                                   std::string(FieldNames[FieldBH]) +
+                                   " COLLATE BINARY DESC LIMIT 1";
     return sql;
 }
 

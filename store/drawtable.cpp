@@ -65,11 +65,12 @@ void DrawTable::open(const std::string &path)
     } catch (...) {
         d->file.close();
         d->draws.clear();
-        d->partial = false;
+        d->reading = d->lagging = false;
         throw;
     }
-    // Still closed, so the grid has no rows until the state changes below.
-    const int count = d->storedCount();
+    // Still closed, so the grid has no rows until the state changes below. The grid shows the
+    // draws read so far; it grows as the rest are read.
+    const int count = d->draws.size();
     d->aboutToInsert(0, count - 1);
     d->state = TableState::Browsing;
     d->rangeInForce = false;
@@ -150,6 +151,8 @@ void DrawTable::first()
 void DrawTable::next()
 {
     d->requireOpen();
+    if (d->loading() && d->current + 1 >= d->visibleEnd)
+        d->requireLoaded();
     d->rest();
     if (d->visibleCount() == 0) {
         d->eofFlag = true;
@@ -168,6 +171,7 @@ void DrawTable::next()
 void DrawTable::last()
 {
     d->requireOpen();
+    d->requireLoaded();
     d->rest();
     d->current = d->visibleCount() > 0 ? d->visibleEnd - 1 : -1;
     d->eofFlag = true;
@@ -292,6 +296,7 @@ bool DrawTable::holdsCutTexts() const
 int DrawTable::recordCount() const
 {
     d->requireOpen();
+    d->requireLoaded();
     return d->visibleCount();
 }
 
@@ -383,9 +388,19 @@ void DrawTable::storedRows(int index, int count, StoredRow *rows) const
             rows[i][static_cast<std::size_t>(field)] = d->storedText(index + i, field);
 }
 
+std::string DrawTable::lastStoredText(int field) const
+{
+    if (d->state == TableState::Closed || field < 0 || field >= FieldCount)
+        return std::string();
+    if (d->reading || d->unordered)
+        return d->lastTexts[static_cast<std::size_t>(field)];
+    return d->draws.size() > 0 ? std::string(d->draws.text(d->draws.size() - 1, field))
+                               : std::string();
+}
+
 bool DrawTable::loading() const
 {
-    return d->partial || d->unordered;
+    return d->loading();
 }
 
 bool DrawTable::loadMore(int rows)
@@ -403,7 +418,7 @@ void DrawTable::finishLoading()
 
 int DrawTable::loadedCount() const
 {
-    return d->partial ? d->draws.size() : d->storedCount();
+    return d->draws.size();
 }
 
 void DrawTable::setLoadProgress(std::function<void(int loaded, int total)> progress)
@@ -413,6 +428,8 @@ void DrawTable::setLoadProgress(std::function<void(int loaded, int total)> progr
 
 std::pair<int, int> DrawTable::visibleSpan() const
 {
+    if (!d->rangeInForce)
+        return {0, d->storedCount()};
     return {d->visibleBegin, d->visibleEnd};
 }
 

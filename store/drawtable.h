@@ -116,19 +116,26 @@ public:
     // The visible set as the indexes [first, second) of its draws among the stored ones.
     std::pair<int, int> visibleSpan() const;
 
-    // open() reads the count, the last draw and the first few thousand draws; the rest are read
-    // as they are needed. Reading a draw (a field, a grid row, a stored text) reads up to it;
-    // an operation that needs every draw (a search, a write, a range, an import) reads them
-    // all first, so every operation behaves as on a table read whole. A reading failure found
-    // by a read that cannot report it is reported by the next operation, loadMore() or
-    // finishLoading(): the table closes and the failure is thrown as open() would have thrown
-    // it. Views from storedText stay valid while more draws are read.
+    // open() reads the last draw and the first few thousand draws; the rest are read as they
+    // are needed. The grid's rows are the draws read so far, and grow with loadMore() (the
+    // visible set is still every stored draw: without a range, recordCount() and visibleSpan()
+    // count them all). Reading a draw (a field, a stored text) reads up to it; an operation
+    // that needs every draw (a count, a search, a write, a range, an import, the last draw)
+    // reads them all first, so every operation behaves as on a table read whole. A reading
+    // failure found by a read that cannot report it is reported by the next operation,
+    // loadMore() or finishLoading(): the table closes and the failure is thrown as open() would
+    // have thrown it. A view from storedText is valid until the table next changes or reads
+    // more draws.
     bool loading() const;
-    // Reads up to rows more draws; returns whether any are left to read.
+    // Reads up to rows more draws and adds them to the grid's rows; returns whether any are
+    // left.
     bool loadMore(int rows);
     void finishLoading();
     // The draws in memory so far (storedCount() once reading is done).
     int loadedCount() const;
+    // Field 0..7 of the last stored draw, "" when there is none, read without reading the
+    // draws before it.
+    std::string lastStoredText(int field) const;
     // Called while an operation waits for the rest of the table, every few ten thousand draws.
     void setLoadProgress(std::function<void(int loaded, int total)> progress);
 

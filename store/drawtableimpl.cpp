@@ -25,58 +25,69 @@ constexpr int ReadStepRows = 8192;
 
 void DrawTable::Impl::startLoading()
 {
-    storedTotal = file.startLoad(draws);
+    file.startLoad(draws);
     lastTexts = file.readLastRow();
     for (int field = 0; field < FieldCount; ++field) {
         std::string &text = lastTexts[static_cast<std::size_t>(field)];
         text = std::string(cutToGbkWidth(text, fieldWidth(field)));
     }
-    partial = true;
+    reading = true;
+    counted = false;
     unordered = false;
     loadFailure.clear();
-    loadStep(ReadStepRows);
+    // The first step needs no count: the grid shows what it reads.
+    draws.reserveForLoad(ReadStepRows);
+    if (file.loadSome(draws, ReadStepRows)) {
+        reading = false;
+        unordered = !draws.inKeyOrder();
+    }
     // A table that cannot be used fails now, whole, as it always did.
-    if (partial && file.meetsUnusableRows())
+    if (reading && file.meetsUnusableRows())
         loadStep(std::numeric_limits<int>::max());
+    if (unordered) {
+        draws.putInKeyOrder();
+        unordered = false;
+    }
+    lagging = reading;
+}
+
+void DrawTable::Impl::readMore(int rows)
+{
+    if (!reading || !loadFailure.empty())
+        return;
+    try {
+        if (!counted) {
+            storedTotal = file.countRows();
+            draws.reserveForLoad(static_cast<std::size_t>(storedTotal));
+            counted = true;
+        }
+        if (file.loadSome(draws, rows)) {
+            reading = false;
+            unordered = !draws.inKeyOrder();
+        }
+    } catch (const StoreError &error) {
+        loadFailure = error.what();
+    }
 }
 
 bool DrawTable::Impl::readThrough(int index)
 {
-    while (partial && loadFailure.empty() && index >= draws.size()) {
-        try {
-            if (file.loadSome(draws, ReadStepRows)) {
-                partial = false;
-                unordered = !draws.inKeyOrder();
-            }
-        } catch (const StoreError &error) {
-            loadFailure = error.what();
-        }
-    }
+    while (reading && loadFailure.empty() && index >= draws.size())
+        readMore(ReadStepRows);
     return index < draws.size();
 }
 
 bool DrawTable::Impl::loadStep(int rows)
 {
-    if (partial && loadFailure.empty()) {
-        try {
-            if (file.loadSome(draws, rows)) {
-                partial = false;
-                unordered = !draws.inKeyOrder();
-            }
-        } catch (const StoreError &error) {
-            loadFailure = error.what();
-        }
-    }
+    readMore(rows);
     if (!loadFailure.empty()) {
         const StoreError failure(loadFailure);
         closeTable();
         throw failure;
     }
-    if (unordered && state == TableState::Closed) {
-        // Read whole within open(): nothing was shown yet.
-        draws.putInKeyOrder();
-        unordered = false;
-    } else if (unordered) {
+    if (state == TableState::Closed)
+        return loading();
+    if (unordered) {
         // The rows shown so far stood in the file's order: show them again in key order, the
         // same draw current. No new record is pending: insert() reads the whole table first.
         const std::string currentKey = current >= 0 ? std::string(draws.key(current)) : "";
@@ -88,19 +99,26 @@ bool DrawTable::Impl::loadStep(int rows)
         unordered = false;
         if (current >= 0)
             current = draws.lowerBound(currentKey);
-        aboutToInsert(0, rows - 1);
-        visibleEnd = rows;
-        inserted(0, rows - 1);
+        aboutToInsert(0, draws.size() - 1);
+        visibleEnd = draws.size();
+        inserted(0, draws.size() - 1);
         sendCurrent();
         tellWatchers();
+    } else if (lagging && visibleEnd < draws.size()) {
+        // The draws read since are shown after the others; the current row stays.
+        aboutToInsert(visibleEnd, draws.size() - 1);
+        const int first = visibleEnd;
+        visibleEnd = draws.size();
+        inserted(first, visibleEnd - 1);
     }
-    return partial;
+    lagging = reading;
+    return loading();
 }
 
 void DrawTable::Impl::requireLoaded()
 {
     while (loadStep(loadProgress ? ReadStepRows : std::numeric_limits<int>::max())) {
-        if (loadProgress)
+        if (loadProgress && reading)
             loadProgress(draws.size(), storedTotal);
     }
 }
@@ -115,7 +133,9 @@ void DrawTable::Impl::closeTable()
     clearPending();
     draws.clear();
     file.close();
-    partial = false;
+    reading = false;
+    lagging = false;
+    counted = false;
     unordered = false;
     storedTotal = 0;
     lastTexts = {};
@@ -171,8 +191,9 @@ void DrawTable::Impl::postPending()
 
 std::pair<int, int> DrawTable::Impl::visibleSet() const
 {
+    // Called with every draw read (a range needs them all).
     if (!rangeInForce)
-        return {0, storedCount()};
+        return {0, draws.size()};
     const int begin = draws.lowerBound(rangeLower);
     return {begin, std::max(begin, draws.upperBound(rangeUpper))};
 }

@@ -39,12 +39,13 @@ public:
     // Reads every stored draw into draws in one call: startLoad, then loadSome until it is done.
     void load(DrawList &draws);
     // Loading in steps: startLoad begins a read transaction, so that the count and the rows
-    // agree, and returns the number of rows; loadSome appends up to maxRows more and returns
-    // true once every row is in and the transaction has ended (then DrawList::finishLoad is the
-    // caller's). The transaction stays open
-    // in between, which keeps other connections from writing. A failure ends the load and
-    // throws StoreError; draws then hold a part of the table, for the caller to drop.
-    int startLoad(DrawList &draws);
+    // agree; countRows gives the number of rows within it; loadSome appends up to maxRows more
+    // and returns true once every row is in and the transaction has ended (then
+    // DrawList::finishLoad is the caller's). The transaction stays open in between, which keeps
+    // other connections from writing. A failure ends the load and throws StoreError; draws then
+    // hold a part of the table, for the caller to drop.
+    void startLoad(DrawList &draws);
+    int countRows();
     bool loadSome(DrawList &draws, int maxRows);
     bool loading() const { return m_loading; }
     // The texts of the row that comes last in key order, read within the load's transaction.

@@ -10,7 +10,7 @@ const std::string &createTable();
 const std::string &insert();
 const std::string &deleteByKey();
 const std::string &selectInKeyOrder();
-// The row that selectInKeyOrder gives last.
+// The row that comes last in byte order of BH, the order of the draws in memory.
 const std::string &selectLastInKeyOrder();
 
 } // namespace drawsql

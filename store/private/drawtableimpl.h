@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,12 +48,17 @@ struct DrawTable::Impl
     int suspendCount = 0;
     int lastSentRow = -1;
 
-    // The stored draws are read from the file a step at a time (DrawFile::startLoad). From
-    // open() until the last step, draws holds the first of them, storedTotal counts them all
-    // and lastTexts holds the last one, which the first showing reads. Reading a draw further
-    // on reads up to it first; whatever needs them all (a search, a write, a range) reads the
-    // rest. Only open() leaves the table partly read, and always without a range.
-    bool partial = false;
+    // The stored draws are read from the file a step at a time (DrawFile::startLoad). open()
+    // reads the first step and the last draw (lastTexts, which the first showing reads); the
+    // grid's rows are the draws read so far and grow as loadStep reads on. Reading a draw
+    // further on (a stored text) reads up to it without telling the grid; whatever needs every
+    // draw (a count, a search, a write, a range, the last draw) reads them all first. Only
+    // open() leaves the table partly read, and always without a range.
+    bool reading = false;
+    // The grid does not show every draw read yet: loadStep adds them.
+    bool lagging = false;
+    // The file's rows were counted (the first step after open() does it) and room reserved.
+    bool counted = false;
     int storedTotal = 0;
     std::array<std::string, FieldCount> lastTexts;
     // Read completely but not yet put in key order (a foreign file's order, or keys cut out of
@@ -72,24 +78,32 @@ struct DrawTable::Impl
                          " 可以打开，然后重新启动程序");
     }
 
-    int storedCount() const { return partial ? storedTotal : draws.size(); }
+    // Every stored draw, read first when some are not (without telling the grid).
+    int storedCount()
+    {
+        readThrough(std::numeric_limits<int>::max() - 1);
+        return draws.size();
+    }
     // The text of a stored draw, read from the file first when it is not in memory yet; the
     // empty text when reading failed (kept for requireLoaded to report).
     std::string_view storedText(int index, int field)
     {
         if (index < draws.size())
             return draws.text(index, field);
-        if (partial && index == storedTotal - 1)
-            return lastTexts[static_cast<std::size_t>(field)];
         return readThrough(index) ? draws.text(index, field) : std::string_view();
     }
-    // Reads the stored draws up to index. Never tells the grid anything (it may be painting);
-    // false when reading failed.
+    // Some stored draws are not read yet, or not shown in the grid, or not in key order.
+    bool loading() const { return reading || unordered || lagging; }
+    // Reads up to rows more draws, counting the file's rows first; a failure is kept in
+    // loadFailure. Never tells the grid anything (it may be painting).
+    void readMore(int rows);
+    // Reads the stored draws up to index (see readMore); false when reading failed.
     bool readThrough(int index);
     // Reads every stored draw and puts them in key order, telling the grid when the order
     // changed. When reading fails, closes the table and throws the failure.
     void requireLoaded();
-    // Reads up to rows more draws; returns whether any are left (see requireLoaded for failures).
+    // Reads up to rows more draws and shows every draw read in the grid; returns whether any
+    // are left (see requireLoaded for failures).
     bool loadStep(int rows);
     // Starts the reading of a file just opened.
     void startLoading();

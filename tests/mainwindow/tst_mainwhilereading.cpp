@@ -94,8 +94,9 @@ void TestMainWhileReading::windowShowsBeforeTheTableIsRead()
 {
     QVERIFY(openHeld());
     QVERIFY(m_table->loadedCount() < DrawCount);
-    // The first showing: the grid has every row, the fields the first and the next period.
-    QCOMPARE(m_main->DataSource1->rowCount(), DrawCount);
+    // The first showing: the grid shows the draws read, the fields the first and the last
+    // period.
+    QCOMPARE(m_main->DataSource1->rowCount(), m_table->loadedCount());
     QCOMPARE(control<QLineEdit>("LabeledEdit1")->text(), QStringLiteral("00001"));
     QCOMPARE(control<QLineEdit>("LabeledEdit2")->text(), QStringLiteral("20000"));
     QCOMPARE(LastPeriodNo, 20000);
@@ -105,6 +106,7 @@ void TestMainWhileReading::windowShowsBeforeTheTableIsRead()
     m_main->backgroundRead().setPaused(false);
     QTRY_VERIFY(!m_table->loading());
     QCOMPARE(m_table->loadedCount(), DrawCount);
+    QCOMPARE(m_main->DataSource1->rowCount(), DrawCount);
     QVERIFY(m_boxes->requests.empty());
 }
 
@@ -162,9 +164,11 @@ void TestMainWhileReading::deleteAfterScrolling()
 {
     QVERIFY(openHeld());
     auto *grid = control<DrawGrid>("RxDBGrid1");
-    // End goes to the last row, which the first showing read without reading the rest.
-    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
-    QTRY_COMPARE(QString::fromStdString(m_table->fieldText("BH")), QStringLiteral("20000"));
+    // Ctrl+End goes to the last row read; the grid, scrolled to its bottom, reads on, so the
+    // key again goes further, as in any list that fills as it reads.
+    for (int presses = 0; presses < 5 && m_table->fieldText("BH") != "20000"; ++presses)
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(QString::fromStdString(m_table->fieldText("BH")), QStringLiteral("20000"));
     QTest::keyClick(grid, Qt::Key_Up);
     QCOMPARE(QString::fromStdString(m_table->fieldText("BH")), QStringLiteral("19999"));
     m_boxes->answer = QMessageBox::Yes;

@@ -91,21 +91,25 @@ void TestDrawTableLoading::openReadsTheStartAndTheLastDrawOnly()
     DrawTable table;
     table.open(fixture.path());
     QVERIFY(table.loading());
-    QVERIFY(table.loadedCount() < DrawCount);
     const int loaded = table.loadedCount();
+    QVERIFY(loaded > 0 && loaded < DrawCount);
 
-    // What the first showing reads needs no more than that.
-    QCOMPARE(table.storedCount(), DrawCount);
+    // What the first showing reads needs no more than that; the grid shows what was read.
+    QCOMPARE(table.gridRowCount(), loaded);
+    QCOMPARE(table.fieldText("BH"), std::string("00001"));
+    QCOMPARE(table.lastStoredText(FieldBH), periodOf(DrawCount));
+    QCOMPARE(table.lastStoredText(7), m_draws.back().h[6]);
+    QCOMPARE(table.gridText(loaded - 1, 0), periodOf(loaded));
+    QCOMPARE(table.loadedCount(), loaded);
+
+    // Whatever counts the draws or goes to the last reads them all, and the grid shows them.
     QCOMPARE(table.recordCount(), DrawCount);
     QCOMPARE(table.gridRowCount(), DrawCount);
-    QCOMPARE(table.fieldText("BH"), std::string("00001"));
+    QVERIFY(!table.loading());
     table.last();
     QCOMPARE(table.fieldText("BH"), periodOf(DrawCount));
-    QCOMPARE(table.fieldText("H7"), m_draws.back().h[6]);
     QVERIFY(table.eof());
-    table.first();
-    QCOMPARE(table.gridText(DrawCount - 1, 3), m_draws.back().h[2]);
-    QCOMPARE(table.loadedCount(), loaded);
+    QCOMPARE(table.lastStoredText(FieldBH), periodOf(DrawCount));
 }
 
 void TestDrawTableLoading::readingADrawReadsUpToIt()
@@ -114,18 +118,21 @@ void TestDrawTableLoading::readingADrawReadsUpToIt()
     fixture.createWith(m_draws);
     DrawTable table;
     table.open(fixture.path());
-    const std::string_view early = table.storedText(5, 0);
+    const int shown = table.gridRowCount();
 
-    QCOMPARE(table.gridText(15000, 0), periodOf(15001));
+    // A stored draw read further on is read without growing the grid's rows.
+    QCOMPARE(table.storedText(15000, 0), std::string_view("15001"));
     QVERIFY(table.loadedCount() > 15000);
+    QCOMPARE(table.gridRowCount(), shown);
     QCOMPARE(table.storedText(DrawCount - 2, 7), std::string_view(m_draws[DrawCount - 2].h[6]));
-    // A view handed out before more draws were read still holds.
-    QCOMPARE(early, std::string_view("00006"));
 
-    table.moveToGridRow(12345);
-    QCOMPARE(table.fieldText("BH"), periodOf(12346));
+    // Stepping past the rows shown reads on.
+    table.moveToGridRow(shown - 1);
+    QCOMPARE(table.fieldText("BH"), periodOf(shown));
     table.next();
-    QCOMPARE(table.fieldText("BH"), periodOf(12347));
+    QCOMPARE(table.fieldText("BH"), periodOf(shown + 1));
+    QVERIFY(!table.eof());
+    QCOMPARE(table.gridRowCount(), DrawCount);
 
     std::vector<DrawTable::StoredRow> rows(DrawCount);
     table.storedRows(0, DrawCount, rows.data());
@@ -215,6 +222,7 @@ void TestDrawTableLoading::loadMoreReadsInStepsAndTellsProgressWhenWaitedFor()
     const int start = table.loadedCount();
     QVERIFY(table.loadMore(1000));
     QCOMPARE(table.loadedCount(), start + 1000);
+    QCOMPARE(table.gridRowCount(), start + 1000);
 
     std::vector<std::pair<int, int>> told;
     table.setLoadProgress([&](int loaded, int total) { told.emplace_back(loaded, total); });
@@ -265,7 +273,7 @@ void TestDrawTableLoading::readingFailureClosesTheTableAndIsReportedAsAtOpen()
     table.open(late.path());
     Counter counter;
     table.addWatcher(&counter);
-    QCOMPARE(table.gridText(19000, 0), std::string());
+    QCOMPARE(table.storedText(19000, 0), std::string_view());
     QVERIFY(table.isOpen());
     const QString later = failureOf([&] {
         while (table.loadMore(1000)) {
