@@ -1,6 +1,7 @@
 // The table at 3,600 and at 1,000,000 draws, each figure against plain work on the same data in
-// the same run: opening (loading every draw) against SQLite reading every row into packed
-// records; the first post after opening against a plain insert and commit; the statistics count
+// the same run: opening and reading every draw against SQLite reading every row into packed
+// records; the first post after the table is read (the window reads it in the background right
+// after it shows) against a plain insert and commit; the statistics count
 // against a flat loop over records of the table's layout; an import of 5,000 lines (1,000 of them
 // stored already) against a plain insert of the same new rows in one transaction. The ratios at the
 // end are given for wall time and for CPU time, as other work on the machine slows both sides alike
@@ -141,6 +142,7 @@ void BM_Open(benchmark::State &state)
     for (auto _ : state) {
         DrawTable table;
         table.open(path);
+        table.finishLoading();
         benchmark::DoNotOptimize(table.storedCount());
     }
 }
@@ -185,6 +187,8 @@ void BM_FirstPost(benchmark::State &state)
         {
             DrawTable table;
             table.open(files->copy(count, "post"));
+            // The window reads the table in the background long before a draw can be typed.
+            table.finishLoading();
             state.ResumeTiming();
             table.insert();
             table.setFieldText("BH", keyOf(count + 5));
@@ -226,6 +230,7 @@ void BM_Statistics(benchmark::State &state)
 {
     DrawTable table;
     table.open(files->table(int(state.range(0))));
+    table.finishLoading();
     RedHitCounts red;
     BlueHitCounts blue;
     for (auto _ : state) {
@@ -282,6 +287,7 @@ void BM_Import(benchmark::State &state)
             const std::string path = files->copy(count, "import");
             DrawTable table;
             table.open(path);
+            table.finishLoading();
             state.ResumeTiming();
             const std::size_t stored = importDrawText(table, path, text);
             if (stored != FileLines - FileLinesStored)
