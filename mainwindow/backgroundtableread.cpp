@@ -3,6 +3,7 @@
 #include "drawtable.h"
 #include "guard.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QProgressBar>
 #include <QWidget>
@@ -18,7 +19,7 @@ constexpr qint64 BlinkMs = 150;
 
 BackgroundTableRead::BackgroundTableRead(DrawTable &table, QWidget &window, QWidget &area)
     : QObject(&window), m_table(table), m_window(window), m_area(area),
-      m_bar(new QProgressBar(&window))
+      m_bar(new QProgressBar(&window)), m_barDelayMs(BlinkMs)
 {
     m_bar->setObjectName(QStringLiteral("tableReadProgress"));
     m_bar->setFormat(QStringLiteral("正在读取开奖记录… %p%"));
@@ -63,14 +64,19 @@ bool BackgroundTableRead::eventFilter(QObject *watched, QEvent *event)
 
 void BackgroundTableRead::readStep()
 {
+    // An operation is waiting for the rest of the table and reads it itself.
+    if (m_waiting)
+        return;
     bool more = false;
     runGuarded([this, &more] { more = m_table.loadMore(StepDraws); });
     if (!more)
         m_steps.stop();
 }
 
-// Told while an operation waits for the rest of the table, with the event loop held up: the bar
-// is painted at once, and hidden when the loop runs again.
+// Told while an operation waits for the rest of the table, between two steps of the reading. The
+// bar is shown and the window system's events other than the user's are handled, so that it is
+// painted; the user's input waits for the operation, which goes on when the reading is done. The
+// bar is hidden when the loop runs again.
 void BackgroundTableRead::showProgress(int loaded, int total)
 {
     if (!m_waiting) {
@@ -78,7 +84,7 @@ void BackgroundTableRead::showProgress(int loaded, int total)
         m_waited.start();
         QTimer::singleShot(0, this, [this] { endWait(); });
     }
-    if (m_waited.elapsed() < BlinkMs || total <= 0 || m_window.paintingActive())
+    if (m_waited.elapsed() < m_barDelayMs || total <= 0 || m_window.paintingActive())
         return;
     if (m_bar->isHidden()) {
         const QRect area = m_area.geometry();
@@ -91,7 +97,7 @@ void BackgroundTableRead::showProgress(int loaded, int total)
         m_bar->show();
     }
     m_bar->setValue(loaded);
-    m_bar->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void BackgroundTableRead::endWait()

@@ -23,6 +23,8 @@ public:
 
     // Tests hold the reading to try operations on a table still being read.
     void setPaused(bool paused);
+    // How long a wait goes without the bar (a blink by default).
+    void setBarDelay(int milliseconds) { m_barDelayMs = milliseconds; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -40,6 +42,7 @@ private:
     QTimer m_steps;
     QProgressBar *m_bar;
     QElapsedTimer m_waited;
+    qint64 m_barDelayMs;
     bool m_painted = false;
     bool m_paused = false;
     bool m_waiting = false;

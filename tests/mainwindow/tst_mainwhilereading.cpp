@@ -11,6 +11,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QProgressBar>
 
 #include <cstdio>
 
@@ -62,6 +63,7 @@ private slots:
     void deleteAfterScrolling();
     void importChecksAgainstEveryDraw();
     void readingFailureIsShownAndTheTableCloses();
+    void aLongWaitShowsItsProgressOverTheGrid();
 
 private:
     // A new window on the draws, shown, its table read only as far as the first showing needs.
@@ -228,6 +230,34 @@ void TestMainWhileReading::readingFailureIsShownAndTheTableCloses()
     QVERIFY(!m_table->isOpen());
     QCOMPARE(m_main->DataSource1->rowCount(), 0);
     QCOMPARE(m_boxes->errorBoxes().size(), std::size_t(1));
+}
+
+void TestMainWhileReading::aLongWaitShowsItsProgressOverTheGrid()
+{
+    QVERIFY(openHeld());
+    m_main->backgroundRead().setBarDelay(0);
+    auto *bar = m_main->findChild<QProgressBar *>("tableReadProgress");
+    QVERIFY(bar);
+    QVERIFY(bar->isHidden());
+    // Seen from the event loop the wait lets run for the window's own events.
+    bool seenShown = false;
+    int seenValue = -1;
+    QRect seenGeometry;
+    QString seenCell = QStringLiteral("not seen");
+    QTimer::singleShot(0, this, [&] {
+        seenCell = control<QLineEdit>("Edit1")->text();
+        seenShown = bar->isVisible();
+        seenValue = bar->value();
+        seenGeometry = bar->geometry();
+    });
+    QTest::mouseClick(control<FlatButton>("SpeedButton51"), Qt::LeftButton);
+    // Seen during the wait: the count had not run yet.
+    QVERIFY(seenCell.isEmpty());
+    QVERIFY(seenShown);
+    QVERIFY(seenValue > 0 && seenValue < DrawCount);
+    QVERIFY(control<DrawGrid>("RxDBGrid1")->geometry().contains(seenGeometry));
+    QVERIFY(!control<QLineEdit>("Edit1")->text().isEmpty());
+    QTRY_VERIFY(bar->isHidden());
 }
 
 QTEST_MAIN(TestMainWhileReading)
