@@ -135,7 +135,11 @@ int main(int argc, char **argv)
     DrawTable table;
     Tmain main(table, temporary.path());
     main.show();
-    QApplication::processEvents();
+    // The main window reads the rest of the table from the event loop, and its grid grows with
+    // it: all of that is done before anything is timed.
+    table.finishLoading();
+    for (int turn = 0; turn < 10; ++turn)
+        QApplication::processEvents();
     window = &main;
     drawTable = &table;
     TrendChartWindow shown(table, RedLimit, BlueLimit);

@@ -87,7 +87,8 @@ void BallRuns::measure(Ball &ball, uint64_t word, int rows)
 {
     const uint64_t inRows = rows == WordRows ? ~uint64_t(0) : (uint64_t(1) << rows) - 1;
     const uint64_t omitted = ~word & inRows;
-    ball.appearances += bitCount(word);
+    const int drawn = bitCount(word);
+    ball.appearances += drawn;
     if (word == 0) {
         ball.omission += rows;
         ball.maxOmission = std::max(ball.maxOmission, ball.omission);
@@ -107,9 +108,10 @@ void BallRuns::measure(Ball &ball, uint64_t word, int rows)
     ball.longestRun = std::max(ball.longestRun, ball.drawnRun + leadingDrawn);
     if (leadingOmitted > 0)
         ball.maxOmission = std::max(ball.maxOmission, ball.omission + leadingOmitted);
-    if (holdsRunLongerThan(word, ball.longestRun, rows))
+    // A run is no longer than the rows of its kind in the word.
+    if (drawn > ball.longestRun && holdsRunLongerThan(word, ball.longestRun, rows))
         ball.longestRun = longestRunOfOnes(word);
-    if (holdsRunLongerThan(omitted, ball.maxOmission, rows))
+    if (rows - drawn > ball.maxOmission && holdsRunLongerThan(omitted, ball.maxOmission, rows))
         ball.maxOmission = longestRunOfOnes(omitted);
     ball.drawnRun = rows - 1 - highestBit(omitted);
     ball.omission = rows - 1 - highestBit(word);
