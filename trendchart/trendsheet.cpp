@@ -10,8 +10,6 @@
 
 namespace {
 
-const QColor RedBall(214, 40, 40);
-const QColor BlueBall(30, 96, 214);
 const QColor RedHeaderText(178, 24, 24);
 const QColor BlueHeaderText(22, 72, 170);
 const QColor OmissionText(160, 160, 160);
@@ -83,6 +81,10 @@ void TrendSheet::setFont(const QFont &font)
     m_ballFont = font;
     m_ballFont.setBold(true);
     m_ballFont.setPixelSize(std::max(9, m_cell / 2));
+    m_texts.setFont(m_font);
+    m_omissionTexts.setFont(m_smallFont);
+    m_narrowTexts.setFont(m_narrowFont);
+    m_balls.setCell(m_cell, m_ballFont);
     m_periodWidth = std::max(metrics.horizontalAdvance(QStringLiteral("0000000")),
                              metrics.horizontalAdvance(QStringLiteral("出现次数"))) +
                     16;
@@ -137,20 +139,18 @@ void TrendSheet::paintHeader(QPainter &painter, int xOffset, int width) const
     painter.fillRect(0, 0, width, m_cell, HeaderBackground);
     painter.setClipRect(m_periodWidth, 0, width - m_periodWidth, m_cell);
     painter.translate(m_periodWidth - xOffset, 0);
-    painter.setFont(m_font);
     const auto [first, last] = visibleColumns(xOffset, width);
     for (int column = first; column < last; ++column) {
         painter.setPen(isRedColumn(column)    ? RedHeaderText
                        : isBlueColumn(column) ? BlueHeaderText
                                               : QColor(Qt::black));
-        painter.drawText(QRect(columnX(column), 0, columnWidth(column), m_cell), Qt::AlignCenter,
-                         columnTitle(column));
+        m_texts.draw(painter, QRect(columnX(column), 0, columnWidth(column), m_cell),
+                     columnTitle(column));
     }
     paintGrid(painter, 0, m_cell);
     painter.restore();
-    painter.setFont(m_font);
     painter.setPen(Qt::black);
-    painter.drawText(QRect(0, 0, m_periodWidth, m_cell), Qt::AlignCenter, QStringLiteral("期号"));
+    m_texts.draw(painter, QRect(0, 0, m_periodWidth, m_cell), columnTitle(PeriodColumn));
     painter.setPen(AreaLine);
     painter.drawLine(0, m_cell - 1, width, m_cell - 1);
 }
@@ -167,18 +167,21 @@ void TrendSheet::paintBody(QPainter &painter, int firstRow, int count, int y, in
     painter.save();
     painter.setClipRect(m_periodWidth, y, width - m_periodWidth, count * m_cell);
     painter.translate(m_periodWidth - xOffset, 0);
+    // Texts of one font after another, so that the painter changes its font seldom.
     for (int r = 0; r < count; ++r)
-        paintRow(painter, firstRow + r, y + r * m_cell, omissions[r], firstColumn, lastColumn);
+        paintRowBackground(painter, firstRow + r, y + r * m_cell);
+    if (m_omissionShown) {
+        painter.setPen(OmissionText);
+        for (int r = 0; r < count; ++r)
+            paintOmissions(painter, firstRow + r, y + r * m_cell, omissions[r], firstColumn,
+                           lastColumn);
+    }
+    for (int r = 0; r < count; ++r)
+        paintRowTexts(painter, firstRow + r, y + r * m_cell, firstColumn, lastColumn);
     paintGrid(painter, y, count * m_cell);
     paintBlueLine(painter, firstRow, count, y);
-    painter.setFont(m_ballFont);
-    for (int r = 0; r < count; ++r) {
-        const TrendDraw draw = m_history->draw(m_first + firstRow + r);
-        for (int column = firstColumn; column < std::min(lastColumn, BallColumnCount); ++column) {
-            if (drawHolds(draw, column))
-                paintBall(painter, column, y + r * m_cell, ballNumber(column));
-        }
-    }
+    for (int r = 0; r < count; ++r)
+        paintBalls(painter, firstRow + r, y + r * m_cell, firstColumn, lastColumn);
     painter.restore();
     painter.save();
     painter.setFont(m_font);
@@ -195,15 +198,11 @@ void TrendSheet::paintBody(QPainter &painter, int firstRow, int count, int y, in
     painter.restore();
 }
 
-void TrendSheet::paintRow(QPainter &painter, int row, int y,
-                          const TrendHistory::Omissions &omissions, int firstColumn,
-                          int lastColumn) const
+void TrendSheet::paintRowBackground(QPainter &painter, int row, int y) const
 {
-    const int draw = m_first + row;
-    const TrendDraw trendDraw = m_history->draw(draw);
     const int redEnd = columnX(RedBallCount);
     const int blueEnd = columnX(BallColumnCount);
-    if (!trendDraw.isValid()) {
+    if (!m_history->draw(m_first + row).isValid()) {
         painter.fillRect(0, y, scrollWidth(), m_cell, InvalidBackground);
     } else {
         painter.fillRect(0, y, redEnd, m_cell, row % 2 ? RedAreaTint : QColor(Qt::white));
@@ -214,24 +213,35 @@ void TrendSheet::paintRow(QPainter &painter, int row, int y,
     }
     painter.setPen(GridLine);
     painter.drawLine(0, y + m_cell - 1, scrollWidth(), y + m_cell - 1);
-    if (m_omissionShown) {
-        painter.setFont(m_smallFont);
-        painter.setPen(OmissionText);
-        for (int column = firstColumn; column < std::min(lastColumn, BallColumnCount); ++column) {
-            if (omissions[column] != 0 && (trendDraw.isValid() || !isRedColumn(column)))
-                painter.drawText(QRect(columnX(column), y, m_cell, m_cell), Qt::AlignCenter,
-                                 QString::number(omissions[column]));
-        }
+}
+
+// An invalid draw's reds are not shown: its stored texts stand where they would be.
+void TrendSheet::paintOmissions(QPainter &painter, int row, int y,
+                                const TrendHistory::Omissions &omissions, int firstColumn,
+                                int lastColumn) const
+{
+    const bool valid = m_history->draw(m_first + row).isValid();
+    for (int column = firstColumn; column < std::min(lastColumn, BallColumnCount); ++column) {
+        if (omissions[column] != 0 && (valid || !isRedColumn(column)))
+            m_omissionTexts.draw(painter, QRect(columnX(column), y, m_cell, m_cell),
+                                 omissions[column]);
     }
-    painter.setFont(m_font);
+}
+
+void TrendSheet::paintRowTexts(QPainter &painter, int row, int y, int firstColumn,
+                               int lastColumn) const
+{
+    const int draw = m_first + row;
+    const TrendDraw trendDraw = m_history->draw(draw);
     if (!trendDraw.isValid()) {
         // The stored texts of an invalid draw, where its reds would be.
         QStringList texts;
         for (int field = 1; field <= BallsPerDraw; ++field)
             texts << QString::fromUtf8(m_table->storedText(draw, field).data(),
                                        int(m_table->storedText(draw, field).size()));
+        painter.setFont(m_font);
         painter.setPen(InvalidText);
-        painter.drawText(QRect(0, y, redEnd, m_cell), Qt::AlignCenter,
+        painter.drawText(QRect(0, y, columnX(RedBallCount), m_cell), Qt::AlignCenter,
                          QStringLiteral("无效号码：") + texts.join(QLatin1Char(' ')));
         return;
     }
@@ -241,26 +251,26 @@ void TrendSheet::paintRow(QPainter &painter, int row, int y,
         const int column = BallColumnCount + figure;
         if (column < firstColumn || column >= lastColumn)
             continue;
-        painter.drawText(QRect(columnX(column), y, columnWidth(column), m_cell), Qt::AlignCenter,
-                         QString::fromStdString(figures[figure]));
+        m_texts.draw(painter, QRect(columnX(column), y, columnWidth(column), m_cell),
+                     QString::fromStdString(figures[figure]));
     }
 }
 
-void TrendSheet::paintBall(QPainter &painter, int column, int y, int number) const
+void TrendSheet::paintBalls(QPainter &painter, int row, int y, int firstColumn,
+                            int lastColumn) const
 {
-    const QColor base = isRedColumn(column) ? RedBall : BlueBall;
-    const qreal diameter = m_cell - 4;
-    const QRectF ball(columnX(column) + 2, y + 2, diameter, diameter);
-    QRadialGradient shine(ball.center() - QPointF(diameter / 5, diameter / 5), diameter * 0.7);
-    shine.setColorAt(0, base.lighter(150));
-    shine.setColorAt(1, base.darker(115));
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(shine);
-    painter.drawEllipse(ball);
-    painter.setPen(Qt::white);
-    painter.drawText(ball, Qt::AlignCenter, twoDigits(number));
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    const TrendDraw draw = m_history->draw(m_first + row);
+    if (!draw.isValid())
+        return;
+    const qreal ratio = painter.device()->devicePixelRatio();
+    for (int column = std::max(firstColumn, 0); column < std::min(lastColumn, RedBallCount);
+         ++column) {
+        if (draw.hasRed(column + 1))
+            painter.drawPixmap(columnX(column), y, m_balls.red(column + 1, ratio));
+    }
+    const int blueColumn = blueBallIndex(draw.blue);
+    if (blueColumn >= firstColumn && blueColumn < lastColumn)
+        painter.drawPixmap(columnX(blueColumn), y, m_balls.blue(draw.blue, ratio));
 }
 
 // The line runs from blue ball to blue ball across invalid rows, and on beyond the rows painted
@@ -290,7 +300,6 @@ void TrendSheet::paintFooter(QPainter &painter, int y, int xOffset, int width) c
     painter.fillRect(0, y, width, footerHeight(), FooterBackground);
     painter.setClipRect(m_periodWidth, y, width - m_periodWidth, footerHeight());
     painter.translate(m_periodWidth - xOffset, 0);
-    painter.setFont(m_font);
     const auto [first, last] = visibleColumns(xOffset, width);
     for (int footerRow = 0; footerRow < FooterRowCount; ++footerRow) {
         const int rowY = y + footerRow * m_cell;
@@ -299,20 +308,17 @@ void TrendSheet::paintFooter(QPainter &painter, int y, int xOffset, int width) c
         for (int column = first; column < std::min(last, BallColumnCount); ++column) {
             // Figures of four characters, such as "16.4", would touch their neighbours.
             const QString text = footerText(footerRow, column);
-            painter.setFont(text.size() > 3 ? m_narrowFont : m_font);
             painter.setPen(isRedColumn(column) ? RedHeaderText : BlueHeaderText);
-            painter.drawText(QRect(columnX(column), rowY, m_cell, m_cell), Qt::AlignCenter, text);
+            (text.size() > 3 ? m_narrowTexts : m_texts)
+                .draw(painter, QRect(columnX(column), rowY, m_cell, m_cell), text);
         }
-        painter.setFont(m_font);
     }
     paintGrid(painter, y, footerHeight());
     painter.restore();
-    painter.setFont(m_font);
-    for (int footerRow = 0; footerRow < FooterRowCount; ++footerRow) {
-        painter.setPen(Qt::black);
-        painter.drawText(QRect(0, y + footerRow * m_cell, m_periodWidth, m_cell), Qt::AlignCenter,
-                         footerText(footerRow, PeriodColumn));
-    }
+    painter.setPen(Qt::black);
+    for (int footerRow = 0; footerRow < FooterRowCount; ++footerRow)
+        m_texts.draw(painter, QRect(0, y + footerRow * m_cell, m_periodWidth, m_cell),
+                     footerText(footerRow, PeriodColumn));
     painter.setPen(AreaLine);
     painter.drawLine(0, y, width, y);
 }

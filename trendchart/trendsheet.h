@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ballpixmaps.h"
 #include "drawfigures.h"
+#include "textstamps.h"
 #include "trendhistory.h"
 
 #include <QFont>
@@ -66,9 +68,11 @@ private:
     int columnX(int column) const { return m_columnX[column]; }
     int columnWidth(int column) const { return m_columnX[column + 1] - m_columnX[column]; }
     void paintGrid(QPainter &painter, int y, int height) const;
-    void paintRow(QPainter &painter, int row, int y, const TrendHistory::Omissions &omissions,
-                  int firstColumn, int lastColumn) const;
-    void paintBall(QPainter &painter, int column, int y, int number) const;
+    void paintRowBackground(QPainter &painter, int row, int y) const;
+    void paintOmissions(QPainter &painter, int row, int y, const TrendHistory::Omissions &omissions,
+                        int firstColumn, int lastColumn) const;
+    void paintRowTexts(QPainter &painter, int row, int y, int firstColumn, int lastColumn) const;
+    void paintBalls(QPainter &painter, int row, int y, int firstColumn, int lastColumn) const;
     void paintBlueLine(QPainter &painter, int firstRow, int count, int y) const;
     std::pair<int, int> visibleColumns(int xOffset, int width) const;
 
@@ -85,4 +89,9 @@ private:
     int m_last = 0;
     TrendHistory::Summaries m_summaries{};
     bool m_omissionShown = true;
+    // What painting keeps for the next paint: texts laid out and balls shaded once.
+    mutable TextStamps m_texts;
+    mutable TextStamps m_omissionTexts;
+    mutable TextStamps m_narrowTexts;
+    mutable BallPixmaps m_balls;
 };
