@@ -1,4 +1,6 @@
 #include "../mainwindow/mainwindowfixture.h"
+#include "../mainwindow/transferfixture.h"
+#include "filebytes.h"
 #include "filedialogs.h"
 #include "frequencypage.h"
 #include "rowchoice.h"
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedBarSeries>
@@ -72,6 +75,8 @@ private slots:
     void rowChoices_data();
     void rowChoices();
     void followsAnAddedDrawAndARange();
+    void followsADeletedDraw();
+    void followsAnImport();
     void hoverTellsBallPeriodAndOmission();
     void omissionNumbersCanBeHidden();
     void frequencyBarsReachTheLimitAsTheMainWindowsCells();
@@ -201,6 +206,70 @@ void TestTrendChartWindow::followsAnAddedDrawAndARange()
     m_table->cancelRange();
     m_chart->show();
     QCOMPARE(sheet.rowCount(), DrawCount + 1);
+}
+
+// Ctrl+Delete in the grid and Yes in the question, with the chart open.
+void TestTrendChartWindow::followsADeletedDraw()
+{
+    choose(RowChoice::All);
+    auto *grid = control<DrawGrid>("RxDBGrid1");
+    const QModelIndex row = grid->model()->index(16, 0);
+    QCOMPARE(row.data().toString(), period(16));
+    grid->scrollTo(row);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(row).center());
+    m_boxes->answer = QMessageBox::Yes;
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(m_boxes->requests.size(), std::size_t(1));
+    QCOMPARE(m_boxes->requests.front().text, QString("Delete record?"));
+
+    QVERIFY(m_chart->isVisible());
+    const TrendSheet &sheet = m_chart->sheet();
+    QCOMPARE(sheet.rowCount(), DrawCount - 1);
+    QCOMPARE(sheet.periodText(15), period(15));
+    QCOMPARE(sheet.periodText(16), period(17));
+    // Blue 1 was drawn in draws 0, 16 and 32; without draw 16 its gap runs over 30 rows.
+    const int blue1 = blueBallIndex(1);
+    QCOMPARE(sheet.footerText(int(FooterRow::Appearances), blue1), QString("2"));
+    QCOMPARE(sheet.footerText(int(FooterRow::MaxOmission), blue1), QString("30"));
+    QCOMPARE(
+        m_chart->findChild<QLabel *>("rowsLabel")->text(),
+        QString("共 %1 期（%2 至 %3）").arg(DrawCount - 1).arg(period(0), period(DrawCount - 1)));
+    const auto *view = m_chart->findChild<TrendView *>("trendView");
+    QVERIFY(view->showsLastRow());
+}
+
+// Draws imported from a file chosen in the grid's menu, with the chart open on the range in
+// force.
+void TestTrendChartWindow::followsAnImport()
+{
+    choose(RowChoice::Range);
+    QVERIFY(filter("07010", "07020"));
+    QCOMPARE(m_chart->sheet().rowCount(), 11);
+    const QString path = m_dir->filePath("开奖数据.txt");
+    QVERIFY(writeBytes(path, "07041 01 02 03 04 05 06 16\r\n"
+                             "07042 01 02 03 04 05 07 16\r\n"
+                             "07043 01 02 03 04 05 08 16\r\n"));
+    FileDialogAnswer files(path);
+    SummaryAnswer summary(true);
+    auto *grid = control<DrawGrid>("RxDBGrid1");
+    chooseFromContextMenu(grid->viewport(), grid->viewport()->rect().center(),
+                          QStringLiteral("导入开奖数据…"));
+    QVERIFY(summary.shown());
+    QCOMPARE(summary.newCount, QString("3 期"));
+    QVERIFY(m_boxes->errorBoxes().empty());
+
+    // The import shows every draw with no range, and so does the chart.
+    QVERIFY(!m_table->hasRange());
+    const TrendSheet &sheet = m_chart->sheet();
+    QCOMPARE(sheet.rowCount(), DrawCount + 3);
+    QCOMPARE(sheet.periodText(0), period(0));
+    QCOMPARE(sheet.periodText(DrawCount + 2), QString("07043"));
+    // Blue 16, drawn in draws 15 and 31, now ends the history three times in a row.
+    const int blue16 = blueBallIndex(16);
+    QCOMPARE(sheet.footerText(int(FooterRow::Appearances), blue16), QString("5"));
+    QCOMPARE(sheet.footerText(int(FooterRow::LongestRun), blue16), QString("3"));
+    QCOMPARE(sheet.footerText(int(FooterRow::CurrentOmission), blue16), QString("0"));
+    QCOMPARE(m_chart->history().size(), DrawCount + 3);
 }
 
 void TestTrendChartWindow::hoverTellsBallPeriodAndOmission()
