@@ -179,6 +179,8 @@ void TrendSheet::paintBody(QPainter &painter, int firstRow, int count, int y, in
     for (int r = 0; r < count; ++r)
         paintRowTexts(painter, firstRow + r, y + r * m_cell, firstColumn, lastColumn);
     paintGrid(painter, y, count * m_cell);
+    for (int r = 0; r < count; ++r)
+        paintInvalidDraw(painter, firstRow + r, y + r * m_cell);
     paintBlueLine(painter, firstRow, count, y);
     for (int r = 0; r < count; ++r)
         paintBalls(painter, firstRow + r, y + r * m_cell, firstColumn, lastColumn);
@@ -233,18 +235,8 @@ void TrendSheet::paintRowTexts(QPainter &painter, int row, int y, int firstColum
 {
     const int draw = m_first + row;
     const TrendDraw trendDraw = m_history->draw(draw);
-    if (!trendDraw.isValid()) {
-        // The stored texts of an invalid draw, where its reds would be.
-        QStringList texts;
-        for (int field = 1; field <= BallsPerDraw; ++field)
-            texts << QString::fromUtf8(m_table->storedText(draw, field).data(),
-                                       int(m_table->storedText(draw, field).size()));
-        painter.setFont(m_font);
-        painter.setPen(InvalidText);
-        painter.drawText(QRect(0, y, columnX(RedBallCount), m_cell), Qt::AlignCenter,
-                         QStringLiteral("无效号码：") + texts.join(QLatin1Char(' ')));
+    if (!trendDraw.isValid())
         return;
-    }
     const auto figures = drawFigureTexts(trendDraw, m_history->draw(draw - 1));
     painter.setPen(Qt::black);
     for (int figure = 0; figure < DrawFigureCount; ++figure) {
@@ -254,6 +246,26 @@ void TrendSheet::paintRowTexts(QPainter &painter, int row, int y, int firstColum
         m_texts.draw(painter, QRect(columnX(column), y, columnWidth(column), m_cell),
                      QString::fromStdString(figures[figure]));
     }
+}
+
+// The stored texts of an invalid draw stand in one cell over its reds, which no line crosses.
+void TrendSheet::paintInvalidDraw(QPainter &painter, int row, int y) const
+{
+    const int draw = m_first + row;
+    if (m_history->draw(draw).isValid())
+        return;
+    QStringList texts;
+    for (int field = 1; field <= BallsPerDraw; ++field) {
+        const std::string_view text = m_table->storedText(draw, field);
+        texts << QString::fromUtf8(text.data(), int(text.size()));
+    }
+    const int redEnd = columnX(RedBallCount);
+    // Inside the lines around the red area and above the row's bottom line.
+    painter.fillRect(1, y, redEnd - 2, m_cell - 1, InvalidBackground);
+    painter.setFont(m_font);
+    painter.setPen(InvalidText);
+    painter.drawText(QRect(0, y, redEnd, m_cell), Qt::AlignCenter,
+                     QStringLiteral("无效号码：") + texts.join(QLatin1Char(' ')));
 }
 
 void TrendSheet::paintBalls(QPainter &painter, int row, int y, int firstColumn,

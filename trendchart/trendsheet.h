@@ -72,6 +72,7 @@ private:
     void paintOmissions(QPainter &painter, int row, int y, const TrendHistory::Omissions &omissions,
                         int firstColumn, int lastColumn) const;
     void paintRowTexts(QPainter &painter, int row, int y, int firstColumn, int lastColumn) const;
+    void paintInvalidDraw(QPainter &painter, int row, int y) const;
     void paintBalls(QPainter &painter, int row, int y, int firstColumn, int lastColumn) const;
     void paintBlueLine(QPainter &painter, int firstRow, int count, int y) const;
     std::pair<int, int> visibleColumns(int xOffset, int width) const;

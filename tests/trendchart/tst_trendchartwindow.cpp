@@ -79,6 +79,7 @@ private slots:
     void followsAnImport();
     void hoverTellsBallPeriodAndOmission();
     void omissionNumbersCanBeHidden();
+    void anInvalidDrawStandsInOneCellOverItsReds();
     void frequencyBarsReachTheLimitAsTheMainWindowsCells();
     void frequencyChartsShowTheChosenRowsWhenTheirPageIsShown();
     void exportsTheTableAsCsv();
@@ -318,6 +319,35 @@ void TestTrendChartWindow::omissionNumbersCanBeHidden()
     m_chart->findChild<QCheckBox *>("omissionShown")->click();
     QVERIFY(!sheet.omissionShown());
     QCOMPARE(greyPixels(), 0);
+}
+
+// No cell border or zone line crosses the stored texts of an invalid draw, as they do a valid
+// draw's row.
+void TestTrendChartWindow::anInvalidDrawStandsInOneCellOverItsReds()
+{
+    choose(RowChoice::All);
+    auto *view = m_chart->findChild<TrendView *>("trendView");
+    const TrendSheet &sheet = m_chart->sheet();
+    const int cell = sheet.rowHeight();
+    view->verticalScrollBar()->setValue(0);
+    // Scrolled so that red 10 is the first column in view: both zone lines show.
+    view->horizontalScrollBar()->setValue(9 * cell);
+    QCOMPARE(view->horizontalScrollBar()->value(), 9 * cell);
+    const QImage image = view->viewport()->grab().toImage();
+    const auto linesCrossed = [&](int row) {
+        const int y = sheet.headerHeight() + row * cell + 2;
+        int crossed = 0;
+        for (int column : {10, 11, 12, 21, 22}) {
+            const int x = sheet.periodWidth() + (column - 9) * cell;
+            if (x + 3 >= image.width())
+                return -1;
+            crossed += image.pixel(x, y) != image.pixel(x + 3, y);
+        }
+        return crossed;
+    };
+    QCOMPARE(linesCrossed(InvalidDraw - 1), 5);
+    QCOMPARE(linesCrossed(InvalidDraw), 0);
+    QCOMPARE(linesCrossed(InvalidDraw + 1), 5);
 }
 
 void TestTrendChartWindow::frequencyBarsReachTheLimitAsTheMainWindowsCells()
