@@ -29,5 +29,65 @@ using DrawBallTexts = std::array<std::string_view, BallsPerDraw>;
 
 // Reads each text by the integer rule, as the ball statistics do.
 TrendDraw readTrendDraw(const DrawBallTexts &texts);
-// The same for the BallsPerDraw texts from texts on.
-TrendDraw readTrendDraw(const std::string_view *texts);
+// The texts read by the integer rule itself, for texts that are not all two plain digits.
+TrendDraw readTrendDrawByRule(const std::string_view *texts);
+
+namespace trenddraw {
+
+// A digit's worth as the tens and as the units of a two-digit number; any other character is
+// worth 128, which puts the number out of the balls' range.
+inline constexpr std::array<uint8_t, 256> DigitTens = [] {
+    std::array<uint8_t, 256> worth{};
+    for (int c = 0; c < 256; ++c)
+        worth[std::size_t(c)] = uint8_t(c >= '0' && c <= '9' ? (c - '0') * 10 : 128);
+    return worth;
+}();
+inline constexpr std::array<uint8_t, 256> DigitUnits = [] {
+    std::array<uint8_t, 256> worth{};
+    for (int c = 0; c < 256; ++c)
+        worth[std::size_t(c)] = uint8_t(c >= '0' && c <= '9' ? c - '0' : 128);
+    return worth;
+}();
+
+// The number two characters make, or 128 or more when they are not two digits.
+inline unsigned twoDigits(std::string_view text)
+{
+    return unsigned(DigitTens[uint8_t(text[0])]) + DigitUnits[uint8_t(text[1])];
+}
+
+} // namespace trenddraw
+
+// The same for the BallsPerDraw texts from texts on. Nearly every stored ball is two plain
+// digits, which the integer rule reads as their decimal value: such draws are read here by table
+// without a branch per ball, inline in the loop that reads a million of them. Any text that is
+// not two digits, or a number out of its range, sends the draw to the rule.
+inline TrendDraw readTrendDraw(const std::string_view *texts)
+{
+    unsigned notPlain = 0;
+    uint64_t reds = 0;
+    uint64_t repeated = 0;
+    for (int i = 0; i < RedsPerDraw; ++i) {
+        const std::string_view text = texts[i];
+        if (text.size() != 2)
+            return readTrendDrawByRule(texts);
+        // 0 wraps round to a large number, and out of range it names no ball.
+        const unsigned index = trenddraw::twoDigits(text) - 1;
+        notPlain |= unsigned(index >= unsigned(RedBallCount));
+        const uint64_t bit = uint64_t(1) << (index & 63);
+        repeated |= reds & bit;
+        reds |= bit;
+    }
+    const std::string_view blueText = texts[RedsPerDraw];
+    if (blueText.size() != 2)
+        return readTrendDrawByRule(texts);
+    const unsigned blue = trenddraw::twoDigits(blueText);
+    notPlain |= unsigned(blue - 1 >= unsigned(BlueBallCount));
+    if (notPlain)
+        return readTrendDrawByRule(texts);
+    if (repeated)
+        return {};
+    TrendDraw draw;
+    draw.reds = reds;
+    draw.blue = int(blue);
+    return draw;
+}
