@@ -60,7 +60,7 @@ QStringList localFiles(const QMimeData *data)
 } // namespace
 
 DrawGrid::DrawGrid(DrawTable &table, QWidget *parent)
-    : QTableView(parent), m_table(table), m_model(new DrawGridModel(table, this))
+    : UniformTableView(parent), m_table(table), m_model(new DrawGridModel(table, this))
 {
     setObjectName(QStringLiteral("RxDBGrid1"));
     setModel(m_model);
@@ -70,12 +70,7 @@ DrawGrid::DrawGrid(DrawTable &table, QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setTabKeyNavigation(false);
     setShowGrid(true);
-    setWordWrap(false);
-
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setMinimumSectionSize(RowHeight);
-    verticalHeader()->setDefaultSectionSize(RowHeight);
+    setRowHeight(RowHeight);
 
     QHeaderView *titles = horizontalHeader();
     titles->setSectionsMovable(true);
@@ -86,10 +81,8 @@ DrawGrid::DrawGrid(DrawTable &table, QWidget *parent)
     titles->setMinimumSectionSize(0);
     for (int column = 0; column < m_model->columnCount(); ++column)
         setColumnWidth(column, ColumnWidths[column]);
-    // Column borders are dragged, never fitted to their contents by a double click.
-    // The view made this connection by signature, so it is undone by signature.
-    disconnect(titles, SIGNAL(sectionHandleDoubleClicked(int)), this,
-               SLOT(resizeColumnToContents(int)));
+    // Column borders are dragged, never fitted to their contents by a double click: the view
+    // connects nothing to a double click on a border.
     titles->viewport()->installEventFilter(this);
     // Files are dropped on the rows; the grid itself moves no items by drag and drop.
     viewport()->setAcceptDrops(true);
@@ -245,13 +238,13 @@ void DrawGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QTableView::keyPressEvent(event);
+    UniformTableView::keyPressEvent(event);
     keepSelectionOnTableRow();
 }
 
 bool DrawGrid::viewportEvent(QEvent *event)
 {
-    const bool result = QTableView::viewportEvent(event);
+    const bool result = UniformTableView::viewportEvent(event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
@@ -274,7 +267,7 @@ bool DrawGrid::showsFirstStartHint() const
 
 void DrawGrid::paintEvent(QPaintEvent *event)
 {
-    QTableView::paintEvent(event);
+    UniformTableView::paintEvent(event);
     if (!showsFirstStartHint())
         return;
     QPainter painter(viewport());
@@ -285,7 +278,7 @@ void DrawGrid::paintEvent(QPaintEvent *event)
 
 void DrawGrid::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    QTableView::mouseDoubleClickEvent(event);
+    UniformTableView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
         runGuarded([this] { emit doubleClickedInside(); });
 }
@@ -294,7 +287,7 @@ bool DrawGrid::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == horizontalHeader()->viewport() && isLeftDoubleClick(event))
         runGuarded([this] { emit doubleClickedInside(); });
-    return QTableView::eventFilter(watched, event);
+    return UniformTableView::eventFilter(watched, event);
 }
 
 void DrawGrid::dragEnterEvent(QDragEnterEvent *event)

@@ -2,15 +2,16 @@
 
 #include "drawgridmodel.h"
 
-#include <QTableView>
+#include "uniformtableview.h"
 
 #include <string>
 
 class DrawTable;
 
 // The draw grid (RxDBGrid1): the table's visible records, one row per draw, the current record
-// selected. Read-only; selecting a row moves the table's current record.
-class DrawGrid : public QTableView
+// selected. Read-only; selecting a row moves the table's current record. The rows cost no memory
+// of their own, however many draws the table holds.
+class DrawGrid : public UniformTableView
 {
     Q_OBJECT
 public:

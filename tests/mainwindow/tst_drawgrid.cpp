@@ -250,7 +250,10 @@ void TestDrawGrid::viewSetUp()
     for (int column = 0; column < 8; ++column)
         QCOMPARE(m_grid->columnWidth(column), widths[column]);
     QVERIFY(m_grid->horizontalHeader()->isVisible());
-    QVERIFY(!m_grid->verticalHeader()->isVisible());
+    // No row titles: the column titles are the only header, the cells start at the left edge.
+    QCOMPARE(m_grid->findChildren<QHeaderView *>().size(), 1);
+    QCOMPARE(m_grid->visualRect(m_grid->model()->index(0, 0)).left(), 0);
+    QCOMPARE(m_grid->rowHeight(), 17);
     QVERIFY(m_grid->horizontalHeader()->sectionsMovable());
     QCOMPARE(m_grid->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive);
     QVERIFY(m_grid->showGrid());

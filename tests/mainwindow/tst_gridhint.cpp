@@ -18,7 +18,7 @@ int hintPixels(DrawGrid &grid)
     const QColor background = grid.palette().color(QPalette::Base);
     const QImage image = grid.viewport()->grab().toImage();
     int count = 0;
-    for (int y = 3 * grid.verticalHeader()->defaultSectionSize(); y < image.height(); ++y) {
+    for (int y = 3 * grid.rowHeight(); y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x)
             count += image.pixelColor(x, y) != background ? 1 : 0;
     }
