@@ -4,7 +4,7 @@
 #include "filebytes.h"
 #include "mainwindowfixture.h"
 #include "modeltexts.h"
-#include "storetext.h"
+#include "numbereddraws.h"
 #include "transferfixture.h"
 
 #include "add.h"
@@ -13,34 +13,10 @@
 #include <QGuiApplication>
 #include <QProgressBar>
 
-#include <cstdio>
-
 namespace {
 
 // More draws than the table reads at opening.
 constexpr int DrawCount = 20000;
-
-std::string periodOf(int n)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%05d", n);
-    return text;
-}
-
-std::vector<DrawRecord> manyDraws()
-{
-    std::vector<DrawRecord> draws;
-    for (int n = 1; n <= DrawCount; ++n) {
-        DrawRecord draw;
-        draw.bh = periodOf(n);
-        // Six distinct reds and a blue, shifting with the period.
-        for (int ball = 0; ball < 6; ++ball)
-            draw.h[std::size_t(ball)] = twoDigitText((n * 7 + ball * 5) % 33 + 1);
-        draw.h[6] = twoDigitText(n % 16 + 1);
-        draws.push_back(draw);
-    }
-    return draws;
-}
 
 } // namespace
 
@@ -48,7 +24,7 @@ class TestMainWhileReading : public QObject, private MainWindowFixture
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { m_draws = manyDraws(); }
+    void initTestCase() { m_draws = numberedDraws(DrawCount); }
     void init() { QVERIFY(setUpFixture()); }
     void cleanup()
     {

@@ -1,37 +1,16 @@
 #include "drawtable.h"
+#include "numbereddraws.h"
 #include "storeerror.h"
-#include "storetext.h"
 #include "tablefixture.h"
 
 #include <QtTest>
 
-#include <cstdio>
 #include <functional>
 
 namespace {
 
 // More draws than open() reads at first.
 constexpr int DrawCount = 20000;
-
-std::string periodOf(int n)
-{
-    char text[8];
-    std::snprintf(text, sizeof text, "%05d", n);
-    return text;
-}
-
-std::vector<DrawRecord> manyDraws()
-{
-    std::vector<DrawRecord> draws;
-    for (int n = 1; n <= DrawCount; ++n) {
-        DrawRecord draw;
-        draw.bh = periodOf(n);
-        for (int ball = 0; ball < 7; ++ball)
-            draw.h[std::size_t(ball)] = twoDigitText((n + ball * 5) % (ball < 6 ? 33 : 16) + 1);
-        draws.push_back(draw);
-    }
-    return draws;
-}
 
 struct Counter : DrawTableWatcher
 {
@@ -69,7 +48,7 @@ class TestDrawTableLoading : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { m_draws = manyDraws(); }
+    void initTestCase() { m_draws = numberedDraws(DrawCount); }
 
     void openReadsTheStartAndTheLastDrawOnly();
     void readingADrawReadsUpToIt();
@@ -97,9 +76,9 @@ void TestDrawTableLoading::openReadsTheStartAndTheLastDrawOnly()
     // What the first showing reads needs no more than that; the grid shows what was read.
     QCOMPARE(table.gridRowCount(), loaded);
     QCOMPARE(table.fieldText("BH"), std::string("00001"));
-    QCOMPARE(table.lastStoredText(FieldBH), periodOf(DrawCount));
+    QCOMPARE(table.lastStoredText(FieldBH), numberedPeriod(DrawCount));
     QCOMPARE(table.lastStoredText(7), m_draws.back().h[6]);
-    QCOMPARE(table.gridText(loaded - 1, 0), periodOf(loaded));
+    QCOMPARE(table.gridText(loaded - 1, 0), numberedPeriod(loaded));
     QCOMPARE(table.loadedCount(), loaded);
 
     // Whatever counts the draws or goes to the last reads them all, and the grid shows them.
@@ -107,9 +86,9 @@ void TestDrawTableLoading::openReadsTheStartAndTheLastDrawOnly()
     QCOMPARE(table.gridRowCount(), DrawCount);
     QVERIFY(!table.loading());
     table.last();
-    QCOMPARE(table.fieldText("BH"), periodOf(DrawCount));
+    QCOMPARE(table.fieldText("BH"), numberedPeriod(DrawCount));
     QVERIFY(table.eof());
-    QCOMPARE(table.lastStoredText(FieldBH), periodOf(DrawCount));
+    QCOMPARE(table.lastStoredText(FieldBH), numberedPeriod(DrawCount));
 }
 
 void TestDrawTableLoading::readingADrawReadsUpToIt()
@@ -128,9 +107,9 @@ void TestDrawTableLoading::readingADrawReadsUpToIt()
 
     // Stepping past the rows shown reads on.
     table.moveToGridRow(shown - 1);
-    QCOMPARE(table.fieldText("BH"), periodOf(shown));
+    QCOMPARE(table.fieldText("BH"), numberedPeriod(shown));
     table.next();
-    QCOMPARE(table.fieldText("BH"), periodOf(shown + 1));
+    QCOMPARE(table.fieldText("BH"), numberedPeriod(shown + 1));
     QVERIFY(!table.eof());
     QCOMPARE(table.gridRowCount(), DrawCount);
 
