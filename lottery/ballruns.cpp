@@ -66,7 +66,7 @@ int longestRunOfOnes(uint64_t bits)
 
 } // namespace
 
-BallRuns::BallRuns(int first, const Counts &before) : m_first(first)
+BallRuns::BallRuns(const Counts &before)
 {
     for (int i = 0; i < BallButtonCount; ++i)
         m_balls[i].omission = before[i];

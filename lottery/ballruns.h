@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-// The runs of consecutive rows that hold each ball, over rows fed one at a time from a first row
-// on, and the footer figures they give. Rows are gathered 64 at a time into one bit per row in a
+// The runs of consecutive rows that hold each ball, over rows fed one at a time, and the footer
+// figures they give. Rows are gathered 64 at a time into one bit per row in a
 // word per ball; each full word is then measured with word-wide operations: its bits counted for
 // the appearances, and its runs of ones (the ball drawn) and of zeros (the ball omitted) joined to
 // the runs that end where it starts. A run inside a word is measured only when it may be longer
@@ -18,9 +18,9 @@ public:
     using Counts = std::array<int32_t, BallButtonCount>;
     static constexpr int WordRows = 64;
 
-    // Rows from first on; before: each ball's omission at the row before first (all 0 when first
-    // is the first stored draw).
-    BallRuns(int first, const Counts &before);
+    // before: each ball's omission at the row before the first fed (all 0 when that is the first
+    // stored draw).
+    explicit BallRuns(const Counts &before);
 
     // The next row: bit i set when the ball at trend index i was drawn in it.
     void feed(uint64_t drawn)
@@ -32,8 +32,6 @@ public:
             measureWords();
     }
 
-    // The rows fed so far: [first, nextRow()).
-    int nextRow() const { return m_first + m_measured + m_pending; }
     // Each ball's omission at the last row fed (0 where it was drawn), or before the first row
     // when none was fed; asked only when the rows fed fill whole words.
     Counts omissions() const;
@@ -67,9 +65,8 @@ private:
 #endif
     }
 
-    int m_first;
     int m_measured = 0; // rows measured into m_balls
-    int m_pending = 0;  // rows in m_words, bit r for row m_first + m_measured + r
+    int m_pending = 0;  // rows in m_words, bit r for the row after m_measured + r rows
     std::array<uint64_t, BallButtonCount> m_words{};
     std::array<Ball, BallButtonCount> m_balls{};
 };

@@ -27,7 +27,7 @@ void TrendHistory::clear()
     m_lowReds.clear();
     m_rest.clear();
     m_checkpoints.clear();
-    m_runs = BallRuns(0, Omissions{});
+    m_runs = BallRuns(Omissions{});
 }
 
 void TrendHistory::append(const TrendDraw &draw)
@@ -99,7 +99,7 @@ TrendHistory::Summaries TrendHistory::summarize(int first, int last) const
         return {};
     if (first == 0 && last == size())
         return m_runs.summaries();
-    BallRuns runs(first, omissionsBefore(first));
+    BallRuns runs(omissionsBefore(first));
     for (int d = first; d < last; ++d)
         runs.feed(ballBits(d));
     return runs.summaries();

@@ -64,7 +64,7 @@ private:
     // Entry c: the omissions after draw c * CheckpointSpacing - 1 (all 0 before the first draw).
     std::vector<Omissions> m_checkpoints;
     // The runs of every ball over all draws: the current omissions and the figures of all draws.
-    BallRuns m_runs{0, Omissions{}};
+    BallRuns m_runs{Omissions{}};
 };
 
 static_assert(TrendHistory::CheckpointSpacing % BallRuns::WordRows == 0,
