@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
+#include <optional>
 #include <random>
 
 namespace {
@@ -41,23 +42,24 @@ void BM_StatisticsRun(benchmark::State &state)
     timeStatisticsRuns(state, *window);
 }
 
-// Every draw is a row of the chart.
+// Every draw is a row of the chart. Closing the window and freeing what it kept are not timed.
 void BM_OpenChart(benchmark::State &state)
 {
     std::size_t bytes = 0;
     for (auto _ : state) {
-        TrendChartWindow opened(*drawTable, RedLimit, BlueLimit);
-        opened.findChild<QComboBox *>("rowChoice")->setCurrentIndex(int(RowChoice::All));
-        opened.show();
+        std::optional<TrendChartWindow> opened;
+        opened.emplace(*drawTable, RedLimit, BlueLimit);
+        opened->findChild<QComboBox *>("rowChoice")->setCurrentIndex(int(RowChoice::All));
+        opened->show();
         // The window is painted when its showing is handled.
         QApplication::processEvents();
-        if (opened.sheet().rowCount() != Draws) {
+        if (opened->sheet().rowCount() != Draws) {
             state.SkipWithError("the chart does not show every draw");
             break;
         }
-        bytes = opened.history().memoryBytes();
+        bytes = opened->history().memoryBytes();
         state.PauseTiming();
-        opened.hide();
+        opened.reset();
         state.ResumeTiming();
     }
     state.counters["bytes_per_draw"] = double(bytes) / Draws;

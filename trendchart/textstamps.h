@@ -30,12 +30,14 @@ private:
         QStaticText text;
         QSize cell;     // the size of cell the offset is for
         QPointF offset; // from the cell's top left corner to the text's
+        bool ascii = false;
     };
 
     Stamp stamp(const QString &text) const;
     void drawStamp(QPainter &painter, const QRect &cell, Stamp &stamp);
 
     QFont m_font;
+    qreal m_lineHeight = 0;
     QHash<QString, Stamp> m_texts;
     QHash<int, Stamp> m_numbers;
 };
