@@ -86,6 +86,9 @@ void TrendChartWindow::createControls()
                 m_sheet.setOmissionShown(m_omissionShown->isChecked());
                 m_view->viewport()->update();
             }));
+    // The switch is the trend chart's; the picture is of the page shown.
+    connect(m_pages, &QTabWidget::currentChanged, this,
+            [this] { m_omissionShown->setEnabled(m_pages->currentWidget() == m_view); });
     connect(imageButton, &QPushButton::clicked, this, guarded([this] { exportImage(); }));
     connect(csvButton, &QPushButton::clicked, this, guarded([this] { exportCsv(); }));
 }
@@ -142,6 +145,10 @@ void TrendChartWindow::showChosenRows()
 
 void TrendChartWindow::exportImage()
 {
+    if (m_pages->currentWidget() == m_frequency) {
+        exportFrequencyImage();
+        return;
+    }
     const QString caption =
         QStringLiteral("导出走势图图片（最多 %1 期；多于 %1 期时导出最后 %1 期）")
             .arg(ImageRowLimit);
@@ -155,6 +162,22 @@ void TrendChartWindow::exportImage()
     if (!trendImage(m_sheet).save(&buffer, "PNG"))
         throw std::runtime_error("走势图图片生成失败（内存可能不足）。请在“显示”中选择较少的期数后"
                                  "再导出");
+    writeWholeFile(path, bytes);
+}
+
+// The bars as the page shows them, at the screen's pixel ratio.
+void TrendChartWindow::exportFrequencyImage()
+{
+    const QString path =
+        askExportFileName(this, QStringLiteral("导出出现次数图片"), QStringLiteral("出现次数.png"),
+                          QStringLiteral("PNG 图片 (*.png)"), m_exportFolder);
+    if (path.isEmpty())
+        return;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!m_frequency->grab().toImage().save(&buffer, "PNG"))
+        throw std::runtime_error("出现次数图片生成失败（内存可能不足）。请关闭其他程序后再导出");
     writeWholeFile(path, bytes);
 }
 

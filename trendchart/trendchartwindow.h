@@ -38,6 +38,7 @@ private:
     void reload();
     void showChosenRows();
     void exportImage();
+    void exportFrequencyImage();
     void exportCsv();
 
     DrawTable &m_table;

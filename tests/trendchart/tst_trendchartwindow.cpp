@@ -84,6 +84,7 @@ private slots:
     void frequencyChartsShowTheChosenRowsWhenTheirPageIsShown();
     void exportsTheTableAsCsv();
     void exportsTheChartAsPng();
+    void theFrequencyPageExportsItsBarsAndHasNoOmissionSwitch();
 
 private:
     TrendChartWindow *openChart();
@@ -477,6 +478,30 @@ void TestTrendChartWindow::exportsTheChartAsPng()
     const QColor blue =
         image.pixelColor(sheet.periodWidth() + blueBallIndex(3) * cell + cell / 2, y);
     QVERIFY2(blue.blue() > 150 && blue.red() < 100, qPrintable(blue.name()));
+}
+
+void TestTrendChartWindow::theFrequencyPageExportsItsBarsAndHasNoOmissionSwitch()
+{
+    const QString path = m_dir->filePath("bars.png");
+    FileDialogRequest asked;
+    setFileDialogHook([&](const FileDialogRequest &request) {
+        asked = request;
+        return path;
+    });
+    auto *pages = m_chart->findChild<QTabWidget *>("pages");
+    auto *omissions = m_chart->findChild<QCheckBox *>("omissionShown");
+    QVERIFY(omissions->isEnabled());
+    pages->setCurrentIndex(1);
+    QVERIFY(!omissions->isEnabled());
+    m_chart->findChild<QPushButton *>("exportImage")->click();
+    QVERIFY(m_boxes->errorBoxes().empty());
+    QCOMPARE(asked.caption, QStringLiteral("导出出现次数图片"));
+    const QImage image(path);
+    QVERIFY(!image.isNull());
+    const QWidget *page = pages->currentWidget();
+    QCOMPARE(image.size(), page->size() * page->devicePixelRatio());
+    pages->setCurrentIndex(0);
+    QVERIFY(omissions->isEnabled());
 }
 
 QTEST_MAIN(TestTrendChartWindow)
