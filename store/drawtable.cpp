@@ -381,8 +381,16 @@ std::string_view DrawTable::storedText(int index, int field) const
 
 void DrawTable::storedRows(int index, int count, StoredRow *rows) const
 {
-    if (count > 0)
-        d->readThrough(index + count - 1);
+    if (count <= 0)
+        return;
+    const DrawList &draws = d->draws;
+    if (d->readThrough(index + count - 1)) {
+        // All in memory: read straight from the list, as the statistics scan does millions.
+        for (int i = 0; i < count; ++i)
+            for (int field = 0; field < FieldCount; ++field)
+                rows[i][static_cast<std::size_t>(field)] = draws.text(index + i, field);
+        return;
+    }
     for (int i = 0; i < count; ++i)
         for (int field = 0; field < FieldCount; ++field)
             rows[i][static_cast<std::size_t>(field)] = d->storedText(index + i, field);
