@@ -15,18 +15,6 @@ int bitCount(uint64_t bits)
     return int((bits * 0x0101010101010101u) >> 56);
 }
 
-int trailingZeros(uint64_t bits) // bits != 0
-{
-#if defined(__GNUC__)
-    return __builtin_ctzll(bits);
-#else
-    int count = 0;
-    for (; (bits & 1u) == 0; bits >>= 1)
-        ++count;
-    return count;
-#endif
-}
-
 int highestBit(uint64_t bits) // bits != 0
 {
 #if defined(__GNUC__)
@@ -103,8 +91,8 @@ void BallRuns::measure(Ball &ball, uint64_t word, int rows)
     }
     // The runs that went on into this word end in it. The omission carried in counts only when
     // a row of this word adds to it: the rows before the first were not measured.
-    const int leadingDrawn = trailingZeros(omitted);
-    const int leadingOmitted = trailingZeros(word);
+    const int leadingDrawn = lowestBit(omitted);
+    const int leadingOmitted = lowestBit(word);
     ball.longestRun = std::max(ball.longestRun, ball.drawnRun + leadingDrawn);
     if (leadingOmitted > 0)
         ball.maxOmission = std::max(ball.maxOmission, ball.omission + leadingOmitted);

@@ -53,6 +53,7 @@ private:
     void measureWords();
     static void measure(Ball &ball, uint64_t word, int rows);
 
+    // The number of the lowest bit set; bits != 0.
     static int lowestBit(uint64_t bits)
     {
 #if defined(__GNUC__)

@@ -143,6 +143,21 @@ void TrendChartWindow::showChosenRows()
         m_rowsLabel->setText(QStringLiteral("没有可显示的开奖号码"));
 }
 
+namespace {
+
+// The picture as a PNG file's bytes; failure says what to do.
+QByteArray pngBytes(const QImage &image, const char *failure)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw std::runtime_error(failure);
+    return bytes;
+}
+
+} // namespace
+
 void TrendChartWindow::exportImage()
 {
     if (m_pages->currentWidget() == m_frequency) {
@@ -156,13 +171,9 @@ void TrendChartWindow::exportImage()
                                            QStringLiteral("PNG 图片 (*.png)"), m_exportFolder);
     if (path.isEmpty())
         return;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!trendImage(m_sheet).save(&buffer, "PNG"))
-        throw std::runtime_error("走势图图片生成失败（内存可能不足）。请在“显示”中选择较少的期数后"
-                                 "再导出");
-    writeWholeFile(path, bytes);
+    writeWholeFile(path, pngBytes(trendImage(m_sheet),
+                                  "走势图图片生成失败（内存可能不足）。请在“显示”中选择较少的期数后"
+                                  "再导出"));
 }
 
 // The bars as the page shows them, at the screen's pixel ratio.
@@ -173,12 +184,8 @@ void TrendChartWindow::exportFrequencyImage()
                           QStringLiteral("PNG 图片 (*.png)"), m_exportFolder);
     if (path.isEmpty())
         return;
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!m_frequency->grab().toImage().save(&buffer, "PNG"))
-        throw std::runtime_error("出现次数图片生成失败（内存可能不足）。请关闭其他程序后再导出");
-    writeWholeFile(path, bytes);
+    writeWholeFile(path, pngBytes(m_frequency->grab().toImage(),
+                                  "出现次数图片生成失败（内存可能不足）。请关闭其他程序后再导出"));
 }
 
 void TrendChartWindow::exportCsv()
