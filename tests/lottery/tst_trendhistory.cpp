@@ -136,6 +136,18 @@ TrendHistory randomHistory(QRandomGenerator &random, int count)
     return history;
 }
 
+// All rows, whose figures are kept as the draws are appended, then six windows at random.
+void compareWholeAndWindows(const TrendHistory &history, QRandomGenerator &random)
+{
+    const int count = history.size();
+    compareWithPlainRecomputation(history, 0, count);
+    for (int window = 0; window < 6 && !QTest::currentTestFailed(); ++window) {
+        const int first = int(random.bounded(count));
+        const int last = first + int(random.bounded(count - first + 1));
+        compareWithPlainRecomputation(history, first, last);
+    }
+}
+
 } // namespace
 
 class TestTrendHistory : public QObject
@@ -232,18 +244,9 @@ void TestTrendHistory::matchesPlainRecomputationOnRandomHistories()
         // Past a few checkpoints, and sometimes ending just at one.
         const int count = round == 0 ? TrendHistory::CheckpointSpacing * 2
                                      : 1 + int(random.bounded(TrendHistory::CheckpointSpacing * 3));
-        const TrendHistory history = randomHistory(random, count);
-        // All rows, whose figures are kept as the draws are appended.
-        compareWithPlainRecomputation(history, 0, count);
+        compareWholeAndWindows(randomHistory(random, count), random);
         if (QTest::currentTestFailed())
             return;
-        for (int window = 0; window < 6; ++window) {
-            const int first = int(random.bounded(count));
-            const int last = first + int(random.bounded(count - first + 1));
-            compareWithPlainRecomputation(history, first, last);
-            if (QTest::currentTestFailed())
-                return;
-        }
     }
 }
 
@@ -252,17 +255,9 @@ void TestTrendHistory::matchesPlainRecomputationOverLongRunsAndGaps()
     QRandomGenerator random(20250101);
     for (int round = 0; round < 12; ++round) {
         const int count = 1 + int(random.bounded(TrendHistory::CheckpointSpacing * 4));
-        const TrendHistory history = phasedHistory(random, count);
-        compareWithPlainRecomputation(history, 0, count);
+        compareWholeAndWindows(phasedHistory(random, count), random);
         if (QTest::currentTestFailed())
             return;
-        for (int window = 0; window < 6; ++window) {
-            const int first = int(random.bounded(count));
-            const int last = first + int(random.bounded(count - first + 1));
-            compareWithPlainRecomputation(history, first, last);
-            if (QTest::currentTestFailed())
-                return;
-        }
     }
 }
 
