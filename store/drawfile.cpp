@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -243,15 +242,6 @@ void DrawFile::close()
     m_insert.finalize();
     m_delete.finalize();
     m_db.close();
-}
-
-void DrawFile::load(DrawList &draws)
-{
-    startLoad(draws);
-    draws.reserveForLoad(static_cast<std::size_t>(countRows()));
-    while (!loadSome(draws, std::numeric_limits<int>::max())) {
-    }
-    draws.finishLoad();
 }
 
 void DrawFile::startLoad(DrawList &draws)

@@ -99,14 +99,6 @@ void DrawList::appendLoaded(const std::array<std::string_view, FieldCount> &fiel
     }
 }
 
-bool DrawList::finishLoad()
-{
-    if (inKeyOrder())
-        return false;
-    putInKeyOrder();
-    return true;
-}
-
 bool DrawList::inKeyOrder() const
 {
     return std::is_sorted(

@@ -37,10 +37,7 @@ void DrawTable::Impl::startLoading()
     loadFailure.clear();
     // The first step needs no count: the grid shows what it reads.
     draws.reserveForLoad(ReadStepRows);
-    if (file.loadSome(draws, ReadStepRows)) {
-        reading = false;
-        unordered = !draws.inKeyOrder();
-    }
+    appendRows(ReadStepRows);
     // A table that cannot be used fails now, whole, as it always did.
     if (reading && file.meetsUnusableRows())
         loadStep(std::numeric_limits<int>::max());
@@ -49,6 +46,14 @@ void DrawTable::Impl::startLoading()
         unordered = false;
     }
     lagging = reading;
+}
+
+void DrawTable::Impl::appendRows(int rows)
+{
+    if (file.loadSome(draws, rows)) {
+        reading = false;
+        unordered = !draws.inKeyOrder();
+    }
 }
 
 void DrawTable::Impl::readMore(int rows)
@@ -61,10 +66,7 @@ void DrawTable::Impl::readMore(int rows)
             draws.reserveForLoad(static_cast<std::size_t>(storedTotal));
             counted = true;
         }
-        if (file.loadSome(draws, rows)) {
-            reading = false;
-            unordered = !draws.inKeyOrder();
-        }
+        appendRows(rows);
     } catch (const StoreError &error) {
         loadFailure = error.what();
     }

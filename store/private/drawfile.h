@@ -36,12 +36,10 @@ public:
     void close();
     bool isOpen() const { return m_db.isOpen(); }
 
-    // Reads every stored draw into draws in one call: startLoad, then loadSome until it is done.
-    void load(DrawList &draws);
     // Loading in steps: startLoad begins a read transaction, so that the count and the rows
     // agree; countRows gives the number of rows within it; loadSome appends up to maxRows more
-    // and returns true once every row is in and the transaction has ended (then
-    // DrawList::finishLoad is the caller's). The transaction stays open in between, which keeps
+    // and returns true once every row is in and the transaction has ended (putting the draws in
+    // key order is the caller's). The transaction stays open in between, which keeps
     // other connections from writing. A failure ends the load and throws StoreError; draws then
     // hold a part of the table, for the caller to drop.
     void startLoad(DrawList &draws);

@@ -28,14 +28,11 @@ public:
     // The BH text as the file holds it, which differs from key(index) for a cut key.
     std::string fileKey(int index) const;
 
-    // Loading: reserve, append the file's rows in any order, then finish (sorts when needed).
-    // The reservation leaves room for a thirty-second more draws (at least 1,024): posts and
-    // imports after the load fill it without moving the whole list, for 1.5 bytes a draw.
+    // Loading: reserve, append the file's rows in any order, then put them in key order when
+    // they are not. The reservation leaves room for a thirty-second more draws (at least 1,024):
+    // posts and imports after the load fill it without moving the whole list, for 1.5 bytes a draw.
     void reserveForLoad(std::size_t count) { m_draws.reserve(count + count / 32 + 1024); }
     void appendLoaded(const std::array<std::string_view, FieldCount> &fields);
-    // Returns whether the draws had to be put in order, so that indexes handed out during the
-    // load no longer hold.
-    bool finishLoad();
     bool inKeyOrder() const;
     void putInKeyOrder();
 

@@ -97,6 +97,8 @@ struct DrawTable::Impl
     // Reads up to rows more draws, counting the file's rows first; a failure is kept in
     // loadFailure. Never tells the grid anything (it may be painting).
     void readMore(int rows);
+    // Appends up to rows more draws from the file; at its end the reading is done. Throws.
+    void appendRows(int rows);
     // Reads the stored draws up to index (see readMore); false when reading failed.
     bool readThrough(int index);
     // Reads every stored draw and puts them in key order, telling the grid when the order
