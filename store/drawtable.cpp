@@ -383,17 +383,15 @@ void DrawTable::storedRows(int index, int count, StoredRow *rows) const
 {
     if (count <= 0)
         return;
+    d->readThrough(index + count - 1);
+    // Straight from the list, as the statistics scan does millions; draws a failed reading did
+    // not reach read as empty texts, as storedText gives them.
     const DrawList &draws = d->draws;
-    if (d->readThrough(index + count - 1)) {
-        // All in memory: read straight from the list, as the statistics scan does millions.
-        for (int i = 0; i < count; ++i)
-            for (int field = 0; field < FieldCount; ++field)
-                rows[i][static_cast<std::size_t>(field)] = draws.text(index + i, field);
-        return;
-    }
+    const int inMemory = std::clamp(draws.size() - index, 0, count);
     for (int i = 0; i < count; ++i)
         for (int field = 0; field < FieldCount; ++field)
-            rows[i][static_cast<std::size_t>(field)] = d->storedText(index + i, field);
+            rows[i][static_cast<std::size_t>(field)] =
+                i < inMemory ? draws.text(index + i, field) : std::string_view();
 }
 
 std::string DrawTable::lastStoredText(int field) const
