@@ -10,8 +10,6 @@
 
 namespace {
 
-// A step reads this many draws: a few milliseconds, so typing and clicks stay prompt.
-constexpr int StepDraws = 8192;
 // A wait shorter than this shows nothing.
 constexpr qint64 BlinkMs = 150;
 
@@ -68,7 +66,7 @@ void BackgroundTableRead::readStep()
     if (m_waiting)
         return;
     bool more = false;
-    runGuarded([this, &more] { more = m_table.loadMore(StepDraws); });
+    runGuarded([this, &more] { more = m_table.loadMore(); });
     if (!more)
         m_steps.stop();
 }

@@ -156,8 +156,6 @@ bool DrawGridModel::canFetchMore(const QModelIndex &parent) const
 
 void DrawGridModel::fetchMore(const QModelIndex &parent)
 {
-    // A step of the background reading: a few milliseconds.
-    constexpr int FetchDraws = 8192;
     if (!parent.isValid())
-        runGuarded([this] { m_table.loadMore(FetchDraws); });
+        runGuarded([this] { m_table.loadMore(); });
 }

@@ -127,9 +127,12 @@ public:
     // have thrown it. A view from storedText is valid until the table next changes or reads
     // more draws.
     bool loading() const;
+    // Draws read in a step: a few milliseconds, so a step never holds up a window for long and
+    // the first showing needs a single one.
+    static constexpr int ReadStepDraws = 8192;
     // Reads up to rows more draws and adds them to the grid's rows; returns whether any are
     // left.
-    bool loadMore(int rows);
+    bool loadMore(int rows = ReadStepDraws);
     void finishLoading();
     // The draws in memory so far (storedCount() once reading is done).
     int loadedCount() const;

@@ -17,10 +17,6 @@ std::string duplicateMessage(std::string_view key)
            "放弃它，然后再提交";
 }
 
-// Draws read a step at a time: 8,192 take a few milliseconds, so a step never holds up the
-// window for long and the first showing needs a single one.
-constexpr int ReadStepRows = 8192;
-
 } // namespace
 
 void DrawTable::Impl::startLoading()
@@ -36,8 +32,8 @@ void DrawTable::Impl::startLoading()
     unordered = false;
     loadFailure.clear();
     // The first step needs no count: the grid shows what it reads.
-    draws.reserveForLoad(ReadStepRows);
-    appendRows(ReadStepRows);
+    draws.reserveForLoad(ReadStepDraws);
+    appendRows(ReadStepDraws);
     // A table that cannot be used fails now, whole, as it always did.
     if (reading && file.meetsUnusableRows())
         loadStep(std::numeric_limits<int>::max());
@@ -75,7 +71,7 @@ void DrawTable::Impl::readMore(int rows)
 bool DrawTable::Impl::readThrough(int index)
 {
     while (reading && loadFailure.empty() && index >= draws.size())
-        readMore(ReadStepRows);
+        readMore(ReadStepDraws);
     return index < draws.size();
 }
 
@@ -119,7 +115,7 @@ bool DrawTable::Impl::loadStep(int rows)
 
 void DrawTable::Impl::requireLoaded()
 {
-    while (loadStep(loadProgress ? ReadStepRows : std::numeric_limits<int>::max())) {
+    while (loadStep(loadProgress ? ReadStepDraws : std::numeric_limits<int>::max())) {
         if (loadProgress && reading)
             loadProgress(draws.size(), storedTotal);
     }
