@@ -73,17 +73,30 @@ void TrendSheet::setFont(const QFont &font)
     m_cell = std::max(metrics.horizontalAdvance(QStringLiteral("00")) + 12, metrics.height() + 8);
     m_smallFont = font;
     m_smallFont.setPixelSize(std::max(8, m_cell * 9 / 20));
-    // The largest size at which "99.9" leaves a gap to the next cell.
-    m_narrowFont = m_smallFont;
-    while (m_narrowFont.pixelSize() > 7 &&
-           QFontMetrics(m_narrowFont).horizontalAdvance(QStringLiteral("99.9")) > m_cell - 5)
-        m_narrowFont.setPixelSize(m_narrowFont.pixelSize() - 1);
+    // The largest sizes at which the widest figures of their kind leave room of gap pixels in
+    // the cell.
+    const auto fitted = [this](const QStringList &widest, int gap) {
+        QFont fitting = m_smallFont;
+        const auto fits = [&fitting, &widest, gap, this] {
+            const QFontMetrics metrics(fitting);
+            return std::all_of(widest.begin(), widest.end(), [&](const QString &text) {
+                return metrics.horizontalAdvance(text) <= m_cell - gap;
+            });
+        };
+        while (fitting.pixelSize() > 7 && !fits())
+            fitting.setPixelSize(fitting.pixelSize() - 1);
+        return fitting;
+    };
+    m_narrowFont = fitted({QStringLiteral("99.9")}, 5);
+    m_threeFitInFont = metrics.horizontalAdvance(QStringLiteral("999")) <= m_cell - 3;
+    m_compactFont = fitted({QStringLiteral("9999"), QStringLiteral("99万")}, 3);
     m_ballFont = font;
     m_ballFont.setBold(true);
     m_ballFont.setPixelSize(std::max(9, m_cell / 2));
     m_texts.setFont(m_font);
     m_omissionTexts.setFont(m_smallFont);
     m_narrowTexts.setFont(m_narrowFont);
+    m_compactTexts.setFont(m_compactFont);
     m_balls.setCell(m_cell, m_ballFont);
     m_periodWidth = std::max(metrics.horizontalAdvance(QStringLiteral("0000000")),
                              metrics.horizontalAdvance(QStringLiteral("出现次数"))) +
@@ -318,11 +331,10 @@ void TrendSheet::paintFooter(QPainter &painter, int y, int xOffset, int width) c
         painter.setPen(GridLine);
         painter.drawLine(0, rowY + m_cell - 1, scrollWidth(), rowY + m_cell - 1);
         for (int column = first; column < std::min(last, BallColumnCount); ++column) {
-            // Figures of four characters, such as "16.4", would touch their neighbours.
-            const QString text = footerText(footerRow, column);
+            // Figures of four characters or more, such as "16.4", would touch their neighbours.
+            const QString text = shownFigure(footerText(footerRow, column));
             painter.setPen(isRedColumn(column) ? RedHeaderText : BlueHeaderText);
-            (text.size() > 3 ? m_narrowTexts : m_texts)
-                .draw(painter, QRect(columnX(column), rowY, m_cell, m_cell), text);
+            figureStamps(text).draw(painter, QRect(columnX(column), rowY, m_cell, m_cell), text);
         }
     }
     paintGrid(painter, y, footerHeight());
@@ -333,6 +345,27 @@ void TrendSheet::paintFooter(QPainter &painter, int y, int xOffset, int width) c
                      footerText(footerRow, PeriodColumn));
     painter.setPen(AreaLine);
     painter.drawLine(0, y, width, y);
+}
+
+QString TrendSheet::shownFigure(const QString &figure)
+{
+    if (figure.size() <= 4)
+        return figure;
+    const double value = figure.toDouble();
+    if (value >= 10000)
+        return QString::number(qRound(value / 10000)) + QStringLiteral("万");
+    // An average omission of a hundred draws and more: its tenths do not fit.
+    return QString::number(qRound(value));
+}
+
+TextStamps &TrendSheet::figureStamps(const QString &shown) const
+{
+    // Two digits always fit: the cell is made for "00".
+    if (!shown.contains(u'万') && (shown.size() <= 2 || (shown.size() == 3 && m_threeFitInFont)))
+        return m_texts;
+    if (shown.size() == 4 && shown.contains(QLatin1Char('.')))
+        return m_narrowTexts;
+    return m_compactTexts;
 }
 
 int TrendSheet::columnAt(int x, int xOffset) const

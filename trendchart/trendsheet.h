@@ -61,6 +61,13 @@ public:
     QString periodText(int row) const;
     QString cellText(int row, int column, int omission) const;
     QString footerText(int footerRow, int column) const;
+    // A ball's footer figure as its cell shows it: figures too wide for the cell are shortened
+    // (counts of ten thousand and more in whole 万, fractions of long averages dropped); the
+    // whole figure is in the cell's tooltip and in the CSV.
+    static QString shownFigure(const QString &figure);
+    // The texts (of one font) a figure is drawn with in a ball's footer cell, whose width it
+    // fits.
+    TextStamps &figureStamps(const QString &shown) const;
     static QString columnTitle(int column);
     const TrendHistory *history() const { return m_history; }
 
@@ -79,7 +86,10 @@ private:
 
     QFont m_font;
     QFont m_smallFont;
-    QFont m_narrowFont; // footer figures of four characters
+    QFont m_narrowFont;  // footer figures of four characters with a point ("16.4")
+    QFont m_compactFont; // other footer figures of four characters or more ("1091", "18万"),
+                         // and of three where the font leaves them no gap
+    bool m_threeFitInFont = true;
     QFont m_ballFont;
     int m_cell = 24;
     int m_periodWidth = 64;
@@ -94,5 +104,6 @@ private:
     mutable TextStamps m_texts;
     mutable TextStamps m_omissionTexts;
     mutable TextStamps m_narrowTexts;
+    mutable TextStamps m_compactTexts;
     mutable BallPixmaps m_balls;
 };

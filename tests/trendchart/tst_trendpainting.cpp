@@ -1,5 +1,8 @@
 #include "ballpixmaps.h"
 #include "textstamps.h"
+#include "trendsheet.h"
+
+#include <QFontMetrics>
 
 #include <QImage>
 #include <QPainter>
@@ -77,6 +80,8 @@ private slots:
     void stampsKeepTheirFontWhateverThePainterHeld();
     void aStampIsPlacedForEachSizeOfCell();
     void ballsArePaintedForTheDevicesPixelRatio();
+    void footerFiguresAreShortenedToFitTheirCell_data();
+    void footerFiguresAreShortenedToFitTheirCell();
 };
 
 void TestTrendPainting::stampsLookLikeTextDrawnInTheCell_data()
@@ -204,6 +209,47 @@ void TestTrendPainting::ballsArePaintedForTheDevicesPixelRatio()
             for (int x = 6 * ratio; x < 18 * ratio; ++x)
                 white += qGray(redImage.pixel(x, y)) > 230;
         QVERIFY(white > 4 * ratio * ratio);
+    }
+}
+
+// At a million draws a ball is drawn some 180,000 times: the count must still stand in its cell.
+void TestTrendPainting::footerFiguresAreShortenedToFitTheirCell_data()
+{
+    QTest::addColumn<QString>("figure");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a count") << "541"
+                             << "541";
+    QTest::newRow("an average") << "16.4"
+                                << "16.4";
+    QTest::newRow("four digits") << "9091"
+                                 << "9091";
+    QTest::newRow("ten thousand") << "10000"
+                                  << "1万";
+    QTest::newRow("tens of thousands, rounded") << "62503"
+                                                << "6万";
+    QTest::newRow("a hundred thousand, rounded") << "181618"
+                                                 << "18万";
+    QTest::newRow("almost a million") << "994999"
+                                      << "99万";
+    QTest::newRow("a long average") << "173.2"
+                                    << "173";
+}
+
+void TestTrendPainting::footerFiguresAreShortenedToFitTheirCell()
+{
+    QFETCH(QString, figure);
+    QFETCH(QString, shown);
+    QCOMPARE(TrendSheet::shownFigure(figure), shown);
+    for (int pixelSize : {11, 13, 16, 26}) {
+        QFont font;
+        font.setPixelSize(pixelSize);
+        const TrendSheet sheet(font);
+        const int width = QFontMetrics(sheet.figureStamps(shown).font()).horizontalAdvance(shown);
+        QVERIFY2(width <= sheet.rowHeight() - 3,
+                 qPrintable(QStringLiteral("%1 px wide in a %2 px cell at %3 px")
+                                .arg(width)
+                                .arg(sheet.rowHeight())
+                                .arg(pixelSize)));
     }
 }
 
