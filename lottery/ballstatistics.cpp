@@ -1,5 +1,6 @@
 #include "ballstatistics.h"
 
+#include "drawballs.h"
 #include "drawtable.h"
 #include "integerrule.h"
 #include "refreshsuspension.h"
@@ -14,32 +15,16 @@ namespace {
 // Draws read from the table's memory at a time: a few kilobytes of views.
 constexpr int ChunkDraws = 128;
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// A ball that is not one or two digits, read by the integer rule. A text that does not convert
-// makes its draw current and throws the rule's conversion error, as reading the field at the
-// table's cursor would.
-int32_t otherBallValue(DrawTable &table, std::string_view text, int gridRow)
+// A stored ball as an integer. A text that does not convert makes its draw current and throws
+// the rule's conversion error, as reading the field at the table's cursor would.
+inline int32_t ballValue(DrawTable &table, std::string_view text, int gridRow)
 {
     int32_t value = 0;
-    if (tryParseInteger(text, value))
+    if (readBallText(text, value))
         return value;
     const std::string failed(text);
     table.moveToGridRow(gridRow);
     return parseInteger(failed);
-}
-
-// A stored ball as an integer; nearly every ball is one or two digits, read here directly.
-inline int32_t ballValue(DrawTable &table, std::string_view text, int gridRow)
-{
-    if (text.size() == 2 && isDigit(text[0]) && isDigit(text[1]))
-        return (text[0] - '0') * 10 + (text[1] - '0');
-    if (text.size() == 1 && isDigit(text[0]))
-        return text[0] - '0';
-    return otherBallValue(table, text, gridRow);
 }
 
 } // namespace

@@ -20,10 +20,7 @@ struct CompactDraw
 };
 static_assert(sizeof(CompactDraw) == 16, "the back-test streams millions of these");
 
-// A ball text as the statistics read it: one or two digits, else the integer rule.
-bool readBall(std::string_view text, int &ball);
-
-// The stored draw at index, when its seven ball texts are six different reds and one blue.
+// The stored draw at index, when its seven ball texts are a valid draw (readDrawBalls).
 // A period that is no number counts as one before every dated rule.
 std::optional<CompactDraw> compactDraw(const DrawTable &table, int index);
 

@@ -17,7 +17,7 @@ constexpr uint64_t ballBits(int first, int last)
 
 } // namespace
 
-DrawFigures drawFigures(const TrendDraw &draw, const TrendDraw &previous)
+DrawFigures drawFigures(const DrawBalls &draw, const DrawBalls &previous)
 {
     DrawFigures figures;
     const uint64_t reds = draw.reds;
@@ -48,8 +48,8 @@ DrawFigures drawFigures(const TrendDraw &draw, const TrendDraw &previous)
     return figures;
 }
 
-std::array<std::string, DrawFigureCount> drawFigureTexts(const TrendDraw &draw,
-                                                         const TrendDraw &previous)
+std::array<std::string, DrawFigureCount> drawFigureTexts(const DrawBalls &draw,
+                                                         const DrawBalls &previous)
 {
     if (!draw.isValid())
         return {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "trenddraw.h"
+#include "drawballs.h"
 
 #include <array>
 #include <string>
@@ -23,10 +23,10 @@ constexpr int DrawFigureCount = 7;
 
 // The figures of draw, whose stored predecessor is previous (an invalid draw, or none, has no
 // reds to repeat). Meaningless for an invalid draw.
-DrawFigures drawFigures(const TrendDraw &draw, const TrendDraw &previous);
+DrawFigures drawFigures(const DrawBalls &draw, const DrawBalls &previous);
 
 // The texts of the figure columns in their order: "和值" ... "重号"; all empty for an invalid draw.
-std::array<std::string, DrawFigureCount> drawFigureTexts(const TrendDraw &draw,
-                                                         const TrendDraw &previous);
+std::array<std::string, DrawFigureCount> drawFigureTexts(const DrawBalls &draw,
+                                                         const DrawBalls &previous);
 // The column titles, UTF-8.
 const std::array<const char *, DrawFigureCount> &drawFigureTitles();

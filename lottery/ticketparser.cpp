@@ -1,5 +1,6 @@
 #include "ticketparser.h"
 
+#include "ballseparators.h"
 #include "game.h"
 
 #include <array>
@@ -15,38 +16,18 @@ struct Token
     int value = 0;
 };
 
-constexpr std::array<std::string_view, 5> WideSeparators = {
-    "\xEF\xBC\x8C", "\xEF\xBC\x9B", "\xE3\x80\x80", "\xEF\xBD\x9C", "\xEF\xBC\x9A"};
-constexpr std::string_view WidePlus = "\xEF\xBC\x8B";
 constexpr std::string_view BankerMark = "胆";
 constexpr std::string_view DragMark = "拖";
 
-bool isAsciiSeparator(char c)
-{
-    switch (c) {
-    case ' ':
-    case '\t':
-    case '\v':
-    case '\f':
-    case '\r':
-    case ',':
-    case ';':
-    case ':':
-    case '|':
-    case '"':
-        return true;
-    default:
-        return false;
-    }
-}
-
+// Besides the balls' separators, a line may put a colon after 胆 and 拖.
 size_t separatorLength(std::string_view text)
 {
-    if (isAsciiSeparator(text[0]))
+    if (const size_t length = ballseparators::length(text))
+        return length;
+    if (text[0] == ':')
         return 1;
-    for (std::string_view wide : WideSeparators)
-        if (text.substr(0, wide.size()) == wide)
-            return wide.size();
+    if (text.substr(0, ballseparators::WideColon.size()) == ballseparators::WideColon)
+        return ballseparators::WideColon.size();
     return 0;
 }
 
@@ -67,8 +48,8 @@ Token markToken(std::string_view rest)
 {
     if (rest[0] == '+')
         return {TokenKind::Plus, rest.substr(0, 1)};
-    if (startsWith(rest, WidePlus))
-        return {TokenKind::Plus, rest.substr(0, WidePlus.size())};
+    if (startsWith(rest, ballseparators::WidePlus))
+        return {TokenKind::Plus, rest.substr(0, ballseparators::WidePlus.size())};
     if (startsWith(rest, BankerMark))
         return {TokenKind::Banker, rest.substr(0, BankerMark.size())};
     if (startsWith(rest, DragMark))

@@ -7,7 +7,7 @@
 namespace {
 
 // Bit i set: the ball at trend index i was drawn.
-uint64_t drawnBits(const TrendDraw &draw)
+uint64_t drawnBits(const DrawBalls &draw)
 {
     if (!draw.isValid())
         return 0;
@@ -30,7 +30,7 @@ void TrendHistory::clear()
     m_runs = BallRuns(Omissions{});
 }
 
-void TrendHistory::append(const TrendDraw &draw)
+void TrendHistory::append(const DrawBalls &draw)
 {
     if (size() % CheckpointSpacing == 0)
         m_checkpoints.push_back(m_runs.omissions());
@@ -51,7 +51,7 @@ void TrendHistory::load(const DrawTable &table)
         const int chunkCount = std::min(ChunkDraws, count - chunk);
         table.storedRows(chunk, chunkCount, rows.data());
         for (int i = 0; i < chunkCount; ++i)
-            append(readTrendDraw(rows[std::size_t(i)].data() + 1));
+            append(readDrawBalls(rows[std::size_t(i)].data() + 1));
     }
 }
 

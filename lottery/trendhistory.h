@@ -2,8 +2,8 @@
 
 #include "ballruns.h"
 #include "ballsummary.h"
+#include "drawballs.h"
 #include "game.h"
-#include "trenddraw.h"
 
 #include <array>
 #include <cstddef>
@@ -27,18 +27,18 @@ public:
     void clear();
     // Room for count draws, so that appending them takes no more than they need.
     void reserve(int count);
-    void append(const TrendDraw &draw);
+    void append(const DrawBalls &draw);
     // Every stored draw of the table, whatever range is in force.
     void load(const DrawTable &table);
 
     int size() const { return int(m_lowReds.size()); }
     // The draw at index; an invalid draw for an index before the first.
-    TrendDraw draw(int index) const
+    DrawBalls draw(int index) const
     {
         if (index < 0 || index >= size())
             return {};
         const auto i = std::size_t(index);
-        TrendDraw draw;
+        DrawBalls draw;
         draw.reds = m_lowReds[i] | (uint64_t(m_rest[i] & 1u) << 32);
         draw.blue = m_rest[i] >> 1;
         return draw;

@@ -1,6 +1,7 @@
 #include "importsummarydialog.h"
 
 #include "importplan.h"
+#include "readonlytable.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -53,16 +54,8 @@ QString hintText(const ImportPlan &plan)
 
 QTableWidget *createTable(const QString &objectName, const QStringList &headers, int rows)
 {
-    auto *table = new QTableWidget(rows, int(headers.size()));
-    table->setObjectName(objectName);
-    table->setHorizontalHeaderLabels(headers);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setAlternatingRowColors(true);
-    table->setWordWrap(false);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QTableWidget *table = makeReadOnlyTable(objectName, headers);
+    table->setRowCount(rows);
     return table;
 }
 

@@ -2,6 +2,7 @@
 
 #include "mainp.h"
 
+#include "balltext.h"
 #include "checklistbox.h"
 #include "colours.h"
 #include "drawgrid.h"
@@ -168,9 +169,7 @@ void Tmain::createBallButtons()
     for (int n = 1; n <= BallButtonCount; ++n) {
         const bool red = n <= RedBallCount;
         const int ball = red ? n : n - RedBallCount;
-        auto *button =
-            new FlatButton(QStringLiteral("SpeedButton%1").arg(n),
-                           QStringLiteral("%1").arg(ball, 2, 10, QLatin1Char('0')), this);
+        auto *button = new FlatButton(QStringLiteral("SpeedButton%1").arg(n), ballText(ball), this);
         button->setGeometry(ballButtonGeometry(n));
         button->setFont(ballFont);
         setTextColour(button, QPalette::ButtonText, red ? clRed : clNavy);

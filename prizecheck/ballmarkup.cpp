@@ -1,25 +1,22 @@
 #include "ballmarkup.h"
 
+#include "balltext.h"
+#include "colours.h"
 #include "game.h"
 
 #include <QStringList>
 
 namespace {
 
-const QString RedBack = QStringLiteral("#c8102e");
-const QString BlueBack = QStringLiteral("#1f4fd1");
-
-QString number(int ball)
-{
-    return QStringLiteral("%1").arg(ball, 2, 10, QLatin1Char('0'));
-}
+const QString RedBack = BallRed.name();
+const QString BlueBack = BallBlue.name();
 
 QStringList numbers(uint64_t mask, int count)
 {
     QStringList list;
     for (int ball = 1; ball <= count; ++ball)
         if (mask & (uint64_t(1) << (ball - 1)))
-            list << number(ball);
+            list << ballText(ball);
     return list;
 }
 
@@ -41,7 +38,7 @@ QString markedBalls(uint64_t mask, uint64_t hits, int count, const QString &back
     for (int ball = 1; ball <= count; ++ball) {
         const uint64_t bit = uint64_t(1) << (ball - 1);
         if (mask & bit)
-            html += (hits & bit) ? marked(number(ball), background) : plain(number(ball));
+            html += (hits & bit) ? marked(ballText(ball), background) : plain(ballText(ball));
     }
     return html;
 }

@@ -1,46 +1,22 @@
 #include "drawimport.h"
 
+#include "ballseparators.h"
+#include "game.h"
 #include "storetext.h"
 
 #include <array>
 
 namespace {
 
-constexpr int RedCount = 6;
-constexpr int BallCount = 7;
-constexpr int MaxRed = 33;
-constexpr int MaxBlue = 16;
-
-// Full-width separators that Chinese sites and editors produce: comma, semicolon, blank, bar.
-constexpr std::array<std::string_view, 4> WideSeparators = {"\xEF\xBC\x8C", "\xEF\xBC\x9B",
-                                                            "\xE3\x80\x80", "\xEF\xBD\x9C"};
-
-bool isAsciiSeparator(char c)
-{
-    switch (c) {
-    case ' ':
-    case '\t':
-    case '\v':
-    case '\f':
-    case ',':
-    case ';':
-    case '|':
-    case '+':
-    case '"':
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Length of the separator at the start of text, 0 when there is none.
+// Between balls the import also passes over "+" and "＋", which part the reds from the blue.
 std::size_t separatorLength(std::string_view text)
 {
-    if (isAsciiSeparator(text[0]))
+    if (const std::size_t length = ballseparators::length(text))
+        return length;
+    if (text[0] == '+')
         return 1;
-    for (std::string_view wide : WideSeparators)
-        if (text.substr(0, wide.size()) == wide)
-            return wide.size();
+    if (text.substr(0, ballseparators::WidePlus.size()) == ballseparators::WidePlus)
+        return ballseparators::WidePlus.size();
     return 0;
 }
 
@@ -238,25 +214,25 @@ public:
         ++i;
         while (i < all.size() && (!isDigits(all[i]) || isDate(all[i])))
             ++i;
-        std::array<std::string_view, BallCount> balls;
+        std::array<std::string_view, BallsPerDraw> balls;
         int count = 0;
-        while (count < BallCount && i < all.size() && isDigits(all[i]))
+        while (count < BallsPerDraw && i < all.size() && isDigits(all[i]))
             balls[static_cast<std::size_t>(count++)] = all[i++];
-        if (count < BallCount)
+        if (count < BallsPerDraw)
             return reject(parsed, RejectReason::TooFewBalls);
 
-        bool seen[MaxRed + 1] = {};
-        for (int n = 0; n < BallCount; ++n) {
+        bool seen[RedBallCount + 1] = {};
+        for (int n = 0; n < BallsPerDraw; ++n) {
             const std::string_view token = balls[static_cast<std::size_t>(n)];
             const int value = ballValue(token);
-            const bool red = n < RedCount;
-            if (value < 1 || value > (red ? MaxRed : MaxBlue))
+            const bool red = n < RedsPerDraw;
+            if (value < 1 || value > (red ? RedBallCount : BlueBallCount))
                 return reject(parsed,
                               red ? RejectReason::RedOutOfRange : RejectReason::BlueOutOfRange,
                               token);
             imported.draw.h[static_cast<std::size_t>(n)] = twoDigitText(value);
         }
-        for (int n = 0; n < RedCount; ++n) {
+        for (int n = 0; n < RedsPerDraw; ++n) {
             const int value = ballValue(balls[static_cast<std::size_t>(n)]);
             if (seen[value])
                 return reject(parsed, RejectReason::RepeatedRed, twoDigitText(value));

@@ -1,12 +1,12 @@
 #include "ballpixmaps.h"
 
+#include "balltext.h"
+#include "colours.h"
+
 #include <QPainter>
 #include <QRadialGradient>
 
 namespace {
-
-const QColor RedBall(214, 40, 40);
-const QColor BlueBall(30, 96, 214);
 
 } // namespace
 
@@ -39,7 +39,7 @@ void BallPixmaps::paintAll(qreal ratio)
     const QRectF disc(2, 2, diameter, diameter);
     std::array<QPixmap, 2> discs; // red, blue
     for (std::size_t colour = 0; colour < discs.size(); ++colour) {
-        const QColor base = colour == 0 ? RedBall : BlueBall;
+        const QColor base = colour == 0 ? ShadedRedBall : ShadedBlueBall;
         QRadialGradient shine(disc.center() - QPointF(diameter / 5, diameter / 5), diameter * 0.7);
         shine.setColorAt(0, base.lighter(150));
         shine.setColorAt(1, base.darker(115));
@@ -58,7 +58,6 @@ void BallPixmaps::paintAll(qreal ratio)
         QPainter painter(&pixmap);
         painter.setFont(m_font);
         painter.setPen(Qt::white);
-        painter.drawText(disc, Qt::AlignCenter,
-                         QString::number(number).rightJustified(2, QLatin1Char('0')));
+        painter.drawText(disc, Qt::AlignCenter, ballText(number));
     }
 }

@@ -1,5 +1,6 @@
 #include "trendsheet.h"
 
+#include "balltext.h"
 #include "drawtable.h"
 
 #include <QFontMetrics>
@@ -35,11 +36,6 @@ bool isBlueColumn(int column)
     return column >= RedBallCount && column < TrendSheet::BallColumnCount;
 }
 
-QString twoDigits(int number)
-{
-    return QString::number(number).rightJustified(2, QLatin1Char('0'));
-}
-
 int ballNumber(int column)
 {
     return isRedColumn(column) ? column + 1 : column - RedBallCount + 1;
@@ -48,10 +44,10 @@ int ballNumber(int column)
 QString ballName(int column)
 {
     return (isRedColumn(column) ? QStringLiteral("红球 ") : QStringLiteral("蓝球 ")) +
-           twoDigits(ballNumber(column));
+           ballText(ballNumber(column));
 }
 
-bool drawHolds(const TrendDraw &draw, int column)
+bool drawHolds(const DrawBalls &draw, int column)
 {
     if (isRedColumn(column))
         return draw.hasRed(column + 1);
@@ -78,9 +74,9 @@ void TrendSheet::setFont(const QFont &font)
     const auto fitted = [this](const QStringList &widest, int gap) {
         QFont fitting = m_smallFont;
         const auto fits = [&fitting, &widest, gap, this] {
-            const QFontMetrics metrics(fitting);
+            const QFontMetrics fittingMetrics(fitting);
             return std::all_of(widest.begin(), widest.end(), [&](const QString &text) {
-                return metrics.horizontalAdvance(text) <= m_cell - gap;
+                return fittingMetrics.horizontalAdvance(text) <= m_cell - gap;
             });
         };
         while (fitting.pixelSize() > 7 && !fits())
@@ -247,7 +243,7 @@ void TrendSheet::paintRowTexts(QPainter &painter, int row, int y, int firstColum
                                int lastColumn) const
 {
     const int draw = m_first + row;
-    const TrendDraw trendDraw = m_history->draw(draw);
+    const DrawBalls trendDraw = m_history->draw(draw);
     if (!trendDraw.isValid())
         return;
     const auto figures = drawFigureTexts(trendDraw, m_history->draw(draw - 1));
@@ -284,7 +280,7 @@ void TrendSheet::paintInvalidDraw(QPainter &painter, int row, int y) const
 void TrendSheet::paintBalls(QPainter &painter, int row, int y, int firstColumn,
                             int lastColumn) const
 {
-    const TrendDraw draw = m_history->draw(m_first + row);
+    const DrawBalls draw = m_history->draw(m_first + row);
     if (!draw.isValid())
         return;
     const qreal ratio = painter.device()->devicePixelRatio();
@@ -306,7 +302,7 @@ void TrendSheet::paintBlueLine(QPainter &painter, int firstRow, int count, int y
     const int from = std::max(0, firstRow - 1);
     const int to = std::min(rowCount(), firstRow + count + 1);
     for (int row = from; row < to; ++row) {
-        const TrendDraw draw = m_history->draw(m_first + row);
+        const DrawBalls draw = m_history->draw(m_first + row);
         if (!draw.isValid())
             continue;
         const int column = blueBallIndex(draw.blue);
@@ -385,7 +381,7 @@ QString TrendSheet::columnTitle(int column)
     if (column == PeriodColumn)
         return QStringLiteral("期号");
     if (column < BallColumnCount)
-        return twoDigits(ballNumber(column));
+        return ballText(ballNumber(column));
     return QString::fromUtf8(drawFigureTitles()[column - BallColumnCount]);
 }
 
@@ -403,12 +399,12 @@ QString TrendSheet::cellText(int row, int column, int omission) const
     if (column == PeriodColumn)
         return periodText(row);
     const int draw = m_first + row;
-    const TrendDraw trendDraw = m_history->draw(draw);
+    const DrawBalls trendDraw = m_history->draw(draw);
     if (column >= BallColumnCount) {
         const auto figures = drawFigureTexts(trendDraw, m_history->draw(draw - 1));
         return QString::fromStdString(figures[column - BallColumnCount]);
     }
-    return drawHolds(trendDraw, column) ? twoDigits(ballNumber(column)) : QString::number(omission);
+    return drawHolds(trendDraw, column) ? ballText(ballNumber(column)) : QString::number(omission);
 }
 
 QString TrendSheet::footerText(int footerRow, int column) const
@@ -433,7 +429,7 @@ QString TrendSheet::bodyToolTip(int row, int column) const
     if (row < 0 || row >= rowCount() || column == NoColumn)
         return {};
     const int draw = m_first + row;
-    const TrendDraw trendDraw = m_history->draw(draw);
+    const DrawBalls trendDraw = m_history->draw(draw);
     QString text = QStringLiteral("第 %1 期").arg(periodText(row));
     if (column >= 0 && column < BallColumnCount) {
         const int omission = m_history->omissionRows(draw, 1).at(0)[column];

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "trenddraw.h"
+#include "drawballs.h"
 #include "trendhistory.h"
 
 #include <QString>
@@ -10,7 +10,7 @@
 
 // A draw written as its seven ball texts separated by blanks, "01 02 03 04 05 06 16", or by "|"
 // when a text holds blanks.
-inline TrendDraw trendDraw(const QString &balls)
+inline DrawBalls trendDraw(const QString &balls)
 {
     const QStringList parts = balls.split(balls.contains('|') ? '|' : ' ');
     std::array<std::string, BallsPerDraw> texts;
@@ -19,7 +19,7 @@ inline TrendDraw trendDraw(const QString &balls)
     DrawBallTexts views;
     for (int i = 0; i < BallsPerDraw; ++i)
         views[i] = texts[i];
-    return readTrendDraw(views);
+    return readDrawBalls(views);
 }
 
 inline TrendHistory trendHistory(const QStringList &draws)

@@ -42,7 +42,7 @@ void TestDrawFigures::validity()
 {
     QFETCH(QString, balls);
     QFETCH(bool, valid);
-    const TrendDraw draw = trendDraw(balls);
+    const DrawBalls draw = trendDraw(balls);
     QCOMPARE(draw.isValid(), valid);
     if (!valid) {
         QCOMPARE(draw.reds, uint64_t(0));
@@ -101,7 +101,7 @@ void TestDrawFigures::readsTheBalls()
     QFETCH(QString, balls);
     QFETCH(QString, reds);
     QFETCH(int, blue);
-    const TrendDraw draw = trendDraw(balls);
+    const DrawBalls draw = trendDraw(balls);
     QStringList read;
     for (int ball = 1; ball <= RedBallCount; ++ball) {
         if (draw.hasRed(ball))
@@ -148,7 +148,7 @@ void TestDrawFigures::figures()
     QFETCH(QString, previous);
     QFETCH(QString, figures);
     const auto texts =
-        drawFigureTexts(trendDraw(balls), previous.isEmpty() ? TrendDraw() : trendDraw(previous));
+        drawFigureTexts(trendDraw(balls), previous.isEmpty() ? DrawBalls() : trendDraw(previous));
     QStringList shown;
     for (const std::string &text : texts)
         shown << QString::fromStdString(text);

@@ -27,7 +27,7 @@ int plainOmission(const TrendHistory &history, int index, int ball)
 {
     int omission = 0;
     for (int d = index; d >= 0; --d) {
-        const TrendDraw draw = history.draw(d);
+        const DrawBalls draw = history.draw(d);
         const bool drawn =
             draw.isValid() &&
             (ball < RedBallCount ? draw.hasRed(ball + 1) : blueBallIndex(draw.blue) == ball);
@@ -68,9 +68,9 @@ QString describe(const BallSummary &s)
 }
 
 // A random valid draw whose reds lie in 1..reds and whose blue in 1..blues.
-TrendDraw randomDraw(QRandomGenerator &random, int reds, int blues)
+DrawBalls randomDraw(QRandomGenerator &random, int reds, int blues)
 {
-    TrendDraw draw;
+    DrawBalls draw;
     while (std::bitset<64>(draw.reds).count() < RedsPerDraw)
         draw.reds |= uint64_t(1) << random.bounded(reds);
     draw.blue = 1 + int(random.bounded(blues));
@@ -86,7 +86,7 @@ TrendHistory phasedHistory(QRandomGenerator &random, int count)
     while (history.size() < count) {
         const int kind = int(random.bounded(4));
         const int length = std::min(count - history.size(), 1 + int(random.bounded(200)));
-        const TrendDraw repeated = randomDraw(random, 8, 2);
+        const DrawBalls repeated = randomDraw(random, 8, 2);
         for (int d = 0; d < length; ++d) {
             switch (kind) {
             case 0:
@@ -99,7 +99,7 @@ TrendHistory phasedHistory(QRandomGenerator &random, int count)
                 history.append(repeated);
                 break;
             default:
-                history.append(TrendDraw());
+                history.append(DrawBalls());
                 break;
             }
         }
@@ -124,7 +124,7 @@ TrendHistory randomHistory(QRandomGenerator &random, int count)
 {
     TrendHistory history;
     for (int d = 0; d < count; ++d) {
-        TrendDraw draw;
+        DrawBalls draw;
         // About one draw in ten is invalid; the balls are few so that runs and long gaps occur.
         if (random.bounded(10) != 0) {
             while (std::bitset<64>(draw.reds).count() < RedsPerDraw)

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QTableWidget;
+class QWidget;
+
+// A table that shows results: read-only, chosen by rows, no row numbers, no word wrap, rows in
+// alternating colours, the last column stretched.
+QTableWidget *makeReadOnlyTable(const QString &objectName, const QStringList &headers = {},
+                                QWidget *parent = nullptr);
