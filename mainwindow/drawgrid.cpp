@@ -21,12 +21,13 @@ constexpr int RowHeight = 17;
 // Room between the first-start hint and the edges of the grid's empty area.
 constexpr int HintMargin = 8;
 
-// A newcomer's table is empty and the import sits in the grid's context menu: the empty grid
-// says where to find it.
+// A newcomer's table is empty and the import and the other windows sit in context menus and
+// shortcuts: the empty grid says where to find them.
 const char *const FirstStartHint = "还没有开奖记录。\n\n"
                                    "右击表格选择导入，或按 Ctrl+O，\n"
                                    "或把文件拖到这里，都可以导入开奖记录；\n"
-                                   "也可以点“添加(A)”逐期录入。";
+                                   "也可以点“添加(A)”逐期录入。\n\n"
+                                   "在窗口里随时可按：Ctrl+J 兑奖，Ctrl+T 走势图。";
 
 bool isLeftDoubleClick(const QEvent *event)
 {
@@ -184,17 +185,12 @@ void DrawGrid::deleteCurrentRecord()
         m_table.state() == TableState::Inserting && row == m_table.currentGridRow();
     const std::string bh = m_table.gridText(row, FieldBH);
 
-    MessageBoxRequest request;
-    // Application-modal: nothing may store or move a draw while the question is open.
-    request.owner = MessageBoxRequest::Owner::Application;
-    request.window = window();
-    request.caption = QStringLiteral("Confirm");
-    request.text = QStringLiteral("Delete record?");
-    request.icon = QMessageBox::Question;
-    request.buttons = QMessageBox::Yes | QMessageBox::No;
-    request.defaultButton = QMessageBox::Yes;
-    request.escapeButton = QMessageBox::No;
-    if (showMessageBox(request) != QMessageBox::Yes)
+    // Application-modal: nothing may store or move a draw while the question is open. The
+    // buttons keep the old program's texts, whatever language Qt's own buttons speak.
+    if (!askYesNo(
+            window(), QStringLiteral("Confirm"), QStringLiteral("Delete record?"),
+            BoxModality::Application,
+            {{QMessageBox::Yes, QStringLiteral("&Yes")}, {QMessageBox::No, QStringLiteral("&No")}}))
         return;
     // A new record not yet stored is dropped rather than deleted.
     if (pending) {
@@ -258,6 +254,11 @@ bool DrawGrid::viewportEvent(QEvent *event)
     return result;
 }
 
+QString DrawGrid::firstStartHint()
+{
+    return QString::fromUtf8(FirstStartHint);
+}
+
 // While no draw is stored (nor one being typed) in an open table.
 bool DrawGrid::showsFirstStartHint() const
 {
@@ -273,7 +274,7 @@ void DrawGrid::paintEvent(QPaintEvent *event)
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
     painter.drawText(viewport()->rect().adjusted(HintMargin, HintMargin, -HintMargin, -HintMargin),
-                     Qt::AlignCenter | Qt::TextWordWrap, QString::fromUtf8(FirstStartHint));
+                     Qt::AlignCenter | Qt::TextWordWrap, firstStartHint());
 }
 
 void DrawGrid::mouseDoubleClickEvent(QMouseEvent *event)

@@ -19,6 +19,9 @@ public:
 
     DrawGridModel *gridModel() const;
 
+    // What the empty grid of a new table says: where the import and the other windows are.
+    static QString firstStartHint();
+
 signals:
     // A left double click anywhere inside the grid (cells or titles).
     void doubleClickedInside();

@@ -4,33 +4,21 @@
 #include "guard.h"
 #include "prizecheckwindow.h"
 #include "tickettransfer.h"
+#include "windowcommand.h"
 
-#include <QAction>
 #include <QListWidget>
 
 PrizeCheckOpener::PrizeCheckOpener(DrawTable &table, QWidget &grid, QListWidget &tickets,
                                    QWidget *mainWindow)
     : QObject(mainWindow), m_table(table), m_tickets(tickets), m_mainWindow(mainWindow)
 {
-    QAction *fromGrid = addAction(grid, QStringLiteral("gridPrizeCheckAction"));
-    QAction *fromList = addAction(tickets, QStringLiteral("listPrizeCheckAction"));
-    connect(fromGrid, &QAction::triggered, this, guarded([this] { open(true); }));
-    connect(fromList, &QAction::triggered, this, guarded([this] { open(false); }));
-}
-
-QAction *PrizeCheckOpener::addAction(QWidget &widget, const QString &name)
-{
-    auto *separator = new QAction(&widget);
-    separator->setSeparator(true);
-    widget.addAction(separator);
-    auto *action = new QAction(QStringLiteral("兑奖…"), &widget);
-    action->setObjectName(name);
-    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
-    action->setShortcutContext(Qt::WidgetShortcut);
-    action->setShortcutVisibleInContextMenu(true);
-    widget.addAction(action);
-    widget.setContextMenuPolicy(Qt::ActionsContextMenu);
-    return action;
+    auto *command =
+        new WindowCommand(*mainWindow, QStringLiteral("兑奖…"), QKeySequence(Qt::CTRL | Qt::Key_J),
+                          QStringLiteral("prizeCheckShortcut"));
+    command->addToMenu(grid, QStringLiteral("gridPrizeCheckAction"));
+    command->addToMenu(tickets, QStringLiteral("listPrizeCheckAction"));
+    connect(command, &WindowCommand::triggered, this,
+            [this](QWidget *owner) { runGuarded([&] { open(owner != &m_tickets); }); });
 }
 
 QString PrizeCheckOpener::gridPeriod() const

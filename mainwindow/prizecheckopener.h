@@ -3,14 +3,13 @@
 #include <QObject>
 
 class DrawTable;
-class QAction;
 class QListWidget;
 class QWidget;
 class PrizeCheckWindow;
 
-// The command "兑奖…" (Ctrl+J) on the grid and on the ticket list: opens the prize check window,
-// made the first time and kept, with the ticket list's checked lines (all lines when none is
-// checked) and, from the grid, the grid's current draw.
+// The command "兑奖…" (Ctrl+J anywhere in the main window) on the grid and on the ticket list:
+// opens the prize check window, made the first time and kept, with the ticket list's checked lines
+// (all lines when none is checked) and, from the grid, the grid's current draw.
 class PrizeCheckOpener : public QObject
 {
     Q_OBJECT
@@ -20,7 +19,6 @@ public:
     PrizeCheckWindow *window() const { return m_window; }
 
 private:
-    QAction *addAction(QWidget &widget, const QString &name);
     void open(bool fromGrid);
     QString gridPeriod() const;
 

@@ -2,8 +2,8 @@
 
 #include "guard.h"
 #include "trendchartwindow.h"
+#include "windowcommand.h"
 
-#include <QAction>
 #include <QWidget>
 
 TrendChartOpener::TrendChartOpener(DrawTable &table, QWidget &grid, const double &redLimit,
@@ -11,16 +11,11 @@ TrendChartOpener::TrendChartOpener(DrawTable &table, QWidget &grid, const double
     : QObject(mainWindow), m_table(table), m_redLimit(redLimit), m_blueLimit(blueLimit),
       m_mainWindow(mainWindow)
 {
-    auto *separator = new QAction(&grid);
-    separator->setSeparator(true);
-    grid.addAction(separator);
-    auto *action = new QAction(QStringLiteral("走势图…"), &grid);
-    action->setObjectName(QStringLiteral("trendChartAction"));
-    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    action->setShortcutContext(Qt::WidgetShortcut);
-    action->setShortcutVisibleInContextMenu(true);
-    grid.addAction(action);
-    connect(action, &QAction::triggered, this, guarded([this] { open(); }));
+    auto *command =
+        new WindowCommand(*mainWindow, QStringLiteral("走势图…"),
+                          QKeySequence(Qt::CTRL | Qt::Key_T), QStringLiteral("trendChartShortcut"));
+    command->addToMenu(grid, QStringLiteral("trendChartAction"));
+    connect(command, &WindowCommand::triggered, this, guarded([this] { open(); }));
 }
 
 void TrendChartOpener::open()

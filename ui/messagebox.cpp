@@ -42,6 +42,10 @@ QMessageBox::StandardButton showMessageBox(const MessageBoxRequest &request)
         box.setDefaultButton(request.defaultButton);
     if (request.escapeButton != QMessageBox::NoButton)
         box.setEscapeButton(request.escapeButton);
+    for (auto text = request.buttonTexts.cbegin(); text != request.buttonTexts.cend(); ++text) {
+        if (QAbstractButton *button = box.button(text.key()))
+            button->setText(text.value());
+    }
 
     switch (request.owner) {
     case Owner::Window:
@@ -74,4 +78,22 @@ void showInformation(QWidget *window, const QString &text)
     request.text = text;
     request.icon = QMessageBox::Information;
     showMessageBox(request);
+}
+
+bool askYesNo(QWidget *window, const QString &caption, const QString &text, BoxModality modality,
+              const QMap<QMessageBox::StandardButton, QString> &buttonTexts)
+{
+    MessageBoxRequest request;
+    request.owner = modality == BoxModality::Window && window
+                        ? MessageBoxRequest::Owner::Window
+                        : MessageBoxRequest::Owner::Application;
+    request.window = window;
+    request.caption = caption;
+    request.text = text;
+    request.icon = QMessageBox::Question;
+    request.buttons = QMessageBox::Yes | QMessageBox::No;
+    request.defaultButton = QMessageBox::Yes;
+    request.escapeButton = QMessageBox::No;
+    request.buttonTexts = buttonTexts;
+    return showMessageBox(request) == QMessageBox::Yes;
 }

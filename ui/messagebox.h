@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QMessageBox>
 #include <QString>
 
@@ -20,6 +21,8 @@ struct MessageBoxRequest
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     QMessageBox::StandardButton escapeButton = QMessageBox::NoButton;
+    // Buttons whose texts are given (the old program's own), instead of Qt's translated ones.
+    QMap<QMessageBox::StandardButton, QString> buttonTexts;
 };
 
 // Window owner: window-modal to that window. Application: application-modal, every window
@@ -31,6 +34,15 @@ QMessageBox::StandardButton showMessageBox(const MessageBoxRequest &request);
 // An information box with the application's title as caption and one OK button, window-modal to
 // window, or application-modal when window is null.
 void showInformation(QWidget *window, const QString &text);
+
+enum class BoxModality { Window, Application };
+
+// A yes/no question with the question icon: Yes is the default and Esc answers No. Window-modal
+// to window, or, with BoxModality::Application, every window blocked while it is open (centred
+// on window). True when the answer is Yes.
+bool askYesNo(QWidget *window, const QString &caption, const QString &text,
+              BoxModality modality = BoxModality::Window,
+              const QMap<QMessageBox::StandardButton, QString> &buttonTexts = {});
 
 // Tests: while a hook is set, boxes are not shown; the hook records the request and answers it.
 using MessageBoxHook = std::function<QMessageBox::StandardButton(const MessageBoxRequest &)>;

@@ -112,8 +112,10 @@ inline QStringList chooseFromContextMenu(QWidget *target, const QPoint &pos, con
         for (QAction *action : menu->actions()) {
             if (action->isSeparator())
                 continue;
-            texts << action->text();
-            if (action->text() == choice)
+            // A command of the main window shows its keys after a tab.
+            const QString label = action->text().section('\t', 0, 0);
+            texts << label;
+            if (label == choice)
                 chosen = action;
         }
         if (chosen && chosen->isEnabled())

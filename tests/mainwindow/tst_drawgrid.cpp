@@ -393,6 +393,9 @@ void TestDrawGrid::ctrlDeleteAsksFirst()
     QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(box.defaultButton, QMessageBox::Yes);
     QCOMPARE(box.escapeButton, QMessageBox::No);
+    // The old program's button texts, not Qt's translated ones.
+    QCOMPARE(box.buttonTexts.value(QMessageBox::Yes), QStringLiteral("&Yes"));
+    QCOMPARE(box.buttonTexts.value(QMessageBox::No), QStringLiteral("&No"));
 
     QCOMPARE(columnTexts(*m_grid->model(), 0), remaining);
     // What the grid shows is what the file holds.

@@ -124,10 +124,10 @@ PrizeCheckWindow *TestPrizeCheckWindow::openFromMenu(QWidget *widget, QString *s
     bool chosen = false;
     whenMenuShows([&](QMenu *menu) {
         for (QAction *action : menu->actions()) {
-            if (action->text() != QString("兑奖…"))
+            if (action->text().section('\t', 0, 0) != QString("兑奖…"))
                 continue;
-            if (shortcutShown && action->isShortcutVisibleInContextMenu())
-                *shortcutShown = action->shortcut().toString();
+            if (shortcutShown)
+                *shortcutShown = action->text().section('\t', 1);
             menu->setActiveAction(action);
             QTest::keyClick(menu, Qt::Key_Return);
             chosen = true;
@@ -185,17 +185,13 @@ void TestPrizeCheckWindow::listShortcutOpensWithTheCheckedLines()
 {
     addTickets({"01,02,03,04,05,06,07", "01,02,03,20,21,22,16", "01,02,03,04,05,33,07"}, 1);
     auto *list = control<QListWidget>("CheckListBox1");
+    // The shortcut is the main window's: no action of the list or the grid holds the same keys.
+    QAction *own = m_main->findChild<QAction *>("prizeCheckShortcut");
+    QVERIFY(own);
+    QCOMPARE(own->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
     for (QWidget *widget : {static_cast<QWidget *>(list), control<QWidget>("RxDBGrid1")}) {
-        QAction *own = nullptr;
-        for (QAction *action : widget->actions())
-            if (action->text() == QString("兑奖…"))
-                own = action;
-        QVERIFY(own);
-        QVERIFY(own->isShortcutVisibleInContextMenu());
-        QCOMPARE(own->shortcutContext(), Qt::WidgetShortcut);
         for (QAction *other : widget->actions())
-            if (other != own)
-                QVERIFY2(other->shortcut() != own->shortcut(), qPrintable(other->text()));
+            QVERIFY2(other->shortcut() != own->shortcut(), qPrintable(other->text()));
     }
     list->setFocus();
     QTest::keyClick(list, Qt::Key_J, Qt::ControlModifier);
