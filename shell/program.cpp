@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QWindow>
 
 namespace {
@@ -26,6 +29,18 @@ void substituteFonts()
     QFont::insertSubstitution(QStringLiteral("Arial Black"), QStringLiteral("Lato Black"));
 }
 
+// Qt's own dialogs and buttons (file dialogs, standard buttons) speak Chinese like the rest of
+// the program. Missing translations leave them in English; nothing else depends on them.
+void loadQtTranslations(QApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
 } // namespace
 
 void prepareApplication(QApplication &app)
@@ -37,6 +52,7 @@ void prepareApplication(QApplication &app)
     // decides when the program ends (see Program::show).
     app.setQuitOnLastWindowClosed(false);
     substituteFonts();
+    loadQtTranslations(app);
 }
 
 Program::Program(const QString &tableFolder)

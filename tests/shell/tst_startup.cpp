@@ -6,6 +6,7 @@
 #include "filebytes.h"
 #include "flatbutton.h"
 #include "mainp.h"
+#include "messagebox.h"
 #include "modeltexts.h"
 #include "program.h"
 #include "storeerror.h"
@@ -16,7 +17,9 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -108,6 +111,7 @@ private slots:
     void unstoredDrawIsDropped_data();
     void unstoredDrawIsDropped();
     void executableUsesTableBesideIt();
+    void qtDialogsSpeakChineseWhileGivenButtonsStay();
 
 private:
     QString tablePath() const { return m_dir->filePath(QStringLiteral("DATA.db")); }
@@ -422,6 +426,47 @@ void TestStartup::executableUsesTableBesideIt()
     QVERIFY(created);
     QVERIFY(QDir(elsewhere).isEmpty());
     QCOMPARE(storedPeriods(table), QStringList());
+}
+
+// Qt's own dialogs and buttons are Chinese once the application is prepared; a box whose buttons
+// are given their texts (the delete confirmation's "&Yes" and "&No") shows those.
+void TestStartup::qtDialogsSpeakChineseWhileGivenButtonsStay()
+{
+    QVERIFY(QCoreApplication::translate("QFileDialog", "Look in:") != QStringLiteral("Look in:"));
+    QVERIFY(QCoreApplication::translate("QPlatformTheme", "Cancel") != QStringLiteral("Cancel"));
+
+    m_boxes.reset(); // real boxes
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        for (QAbstractButton *button : box->buttons())
+            seen << button->text();
+        box->button(QMessageBox::No)->click();
+    });
+    MessageBoxRequest request;
+    request.caption = QStringLiteral("Confirm");
+    request.text = QStringLiteral("Delete record?");
+    request.buttons = QMessageBox::Yes | QMessageBox::No;
+    request.buttonTexts = {{QMessageBox::Yes, QStringLiteral("&Yes")},
+                           {QMessageBox::No, QStringLiteral("&No")}};
+    QCOMPARE(showMessageBox(request), QMessageBox::No);
+    seen.sort();
+    QCOMPARE(seen, QStringList({"&No", "&Yes"}));
+
+    seen.clear();
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen << box->button(QMessageBox::Yes)->text();
+        box->button(QMessageBox::No)->click();
+    });
+    request.buttonTexts.clear();
+    QCOMPARE(showMessageBox(request), QMessageBox::No);
+    QCOMPARE(seen.size(), 1);
+    QVERIFY2(!seen.front().contains(QStringLiteral("Yes")), qPrintable(seen.front()));
 }
 
 QTEST_MAIN(TestStartup)
