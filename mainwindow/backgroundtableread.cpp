@@ -3,7 +3,6 @@
 #include "drawtable.h"
 #include "guard.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QProgressBar>
 #include <QWidget>
@@ -72,9 +71,10 @@ void BackgroundTableRead::readStep()
 }
 
 // Told while an operation waits for the rest of the table, between two steps of the reading. The
-// bar is shown and the window system's events other than the user's are handled, so that it is
-// painted; the user's input waits for the operation, which goes on when the reading is done. The
-// bar is hidden when the loop runs again.
+// bar is shown and painted at once, without running the event loop: a timer or a queued call run
+// in the middle of an operation could reach the table while it is half read and the operation
+// half done. Every event waits for the operation, which goes on when the reading is done. The bar
+// is hidden when the loop runs again.
 void BackgroundTableRead::showProgress(int loaded, int total)
 {
     if (!m_waiting) {
@@ -95,7 +95,7 @@ void BackgroundTableRead::showProgress(int loaded, int total)
         m_bar->show();
     }
     m_bar->setValue(loaded);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_bar->repaint();
 }
 
 void BackgroundTableRead::endWait()

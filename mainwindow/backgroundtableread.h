@@ -16,6 +16,7 @@ class QWidget;
 // and is shown in the error box, as at opening.
 class BackgroundTableRead : public QObject, private DrawTableWatcher
 {
+    Q_OBJECT
 public:
     // The bar is centred on area, a child of window.
     BackgroundTableRead(DrawTable &table, QWidget &window, QWidget &area);

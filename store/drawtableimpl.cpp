@@ -2,6 +2,7 @@
 
 #include "gbk.h"
 
+#include <algorithm>
 #include <limits>
 #include <tuple>
 
@@ -89,10 +90,10 @@ bool DrawTable::Impl::loadStep(int rows)
         // The rows shown so far stood in the file's order: show them again in key order, the
         // same draw current. No new record is pending: insert() reads the whole table first.
         const std::string currentKey = current >= 0 ? std::string(draws.key(current)) : "";
-        const int rows = visibleCount();
-        aboutToRemove(0, rows - 1);
+        const int shown = visibleCount();
+        aboutToRemove(0, shown - 1);
         visibleBegin = visibleEnd = 0;
-        removed(0, rows - 1);
+        removed(0, shown - 1);
         draws.putInKeyOrder();
         unordered = false;
         if (current >= 0)
@@ -217,10 +218,13 @@ void DrawTable::Impl::sendCurrent()
 
 void DrawTable::Impl::tellWatchers() const
 {
-    // A copy: a watcher may remove itself while it is told.
+    // A copy: a watcher may remove itself, or another, while it is told. One removed before its
+    // turn may be gone already and is not told.
     const std::vector<DrawTableWatcher *> told = watchers;
-    for (DrawTableWatcher *watcher : told)
-        watcher->drawsChanged();
+    for (DrawTableWatcher *watcher : told) {
+        if (std::find(watchers.begin(), watchers.end(), watcher) != watchers.end())
+            watcher->drawsChanged();
+    }
 }
 
 void DrawTable::Impl::changeRange(bool inForce, const std::string &lower, const std::string &upper)

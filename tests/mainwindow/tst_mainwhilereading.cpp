@@ -12,6 +12,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QProgressBar>
+#include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -215,18 +218,40 @@ void TestMainWhileReading::aLongWaitShowsItsProgressOverTheGrid()
     auto *bar = m_main->findChild<QProgressBar *>("tableReadProgress");
     QVERIFY(bar);
     QVERIFY(bar->isHidden());
-    // Seen from the event loop the wait lets run for the window's own events.
+    // Seen when the bar paints during the wait.
+    struct PaintSpy : QObject
+    {
+        std::function<void()> seen;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                seen();
+            return false;
+        }
+    } spy;
     bool seenShown = false;
     int seenValue = -1;
     QRect seenGeometry;
     QString seenCell = QStringLiteral("not seen");
-    QTimer::singleShot(0, this, [&] {
+    spy.seen = [&] {
+        if (seenValue > 0)
+            return;
         seenCell = control<QLineEdit>("Edit1")->text();
         seenShown = bar->isVisible();
         seenValue = bar->value();
         seenGeometry = bar->geometry();
+    };
+    bar->installEventFilter(&spy);
+    // Nothing queued before the wait runs in the middle of it: a queued call sees the table
+    // read whole and the count done.
+    bool queuedSawLoading = true;
+    QString queuedCell;
+    QTimer::singleShot(0, this, [&] {
+        queuedSawLoading = m_table->loading();
+        queuedCell = control<QLineEdit>("Edit1")->text();
     });
     QTest::mouseClick(control<FlatButton>("SpeedButton51"), Qt::LeftButton);
+    bar->removeEventFilter(&spy);
     // Seen during the wait: the count had not run yet.
     QVERIFY(seenCell.isEmpty());
     QVERIFY(seenShown);
@@ -234,6 +259,8 @@ void TestMainWhileReading::aLongWaitShowsItsProgressOverTheGrid()
     QVERIFY(control<DrawGrid>("RxDBGrid1")->geometry().contains(seenGeometry));
     QVERIFY(!control<QLineEdit>("Edit1")->text().isEmpty());
     QTRY_VERIFY(bar->isHidden());
+    QVERIFY(!queuedSawLoading);
+    QCOMPARE(queuedCell, control<QLineEdit>("Edit1")->text());
 }
 
 QTEST_MAIN(TestMainWhileReading)

@@ -46,6 +46,7 @@ private slots:
     void storedDrawsIgnoreTheRange();
     void watchersAreToldOfEveryChange();
     void refusedPostAndMovesTellNothing();
+    void aWatcherRemovedWhileOthersAreToldIsNotTold();
 
 private:
     std::unique_ptr<TableFixture> m_fixture;
@@ -109,6 +110,28 @@ void TestDrawTableWatchers::refusedPostAndMovesTellNothing()
     QVERIFY_THROWS_EXCEPTION(StoreError, postDraw(*m_table, "07001"));
     m_table->cancel();
     QCOMPARE(m_watcher.told, 0);
+}
+
+// A window that closes another while it is told removes the other's watcher (and may delete it):
+// the removed one must not be told afterwards.
+void TestDrawTableWatchers::aWatcherRemovedWhileOthersAreToldIsNotTold()
+{
+    struct Remover : DrawTableWatcher
+    {
+        DrawTable *table = nullptr;
+        DrawTableWatcher *other = nullptr;
+        void drawsChanged() override { table->removeWatcher(other); }
+    };
+    CountingWatcher removed;
+    Remover remover;
+    remover.table = m_table.get();
+    remover.other = &removed;
+    m_table->removeWatcher(&m_watcher);
+    m_table->addWatcher(&remover);
+    m_table->addWatcher(&removed);
+    postDraw(*m_table, "07009");
+    QCOMPARE(removed.told, 0);
+    m_table->removeWatcher(&remover);
 }
 
 QTEST_APPLESS_MAIN(TestDrawTableWatchers)
