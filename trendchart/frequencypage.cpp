@@ -1,26 +1,35 @@
 #include "frequencypage.h"
 
+#include "balltext.h"
+#include "colours.h"
 #include "numbertext.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCursor>
 #include <QLineSeries>
+#include <QScatterSeries>
 #include <QStackedBarSeries>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <cmath>
+
 namespace {
 
-const QColor OverLimitBar(214, 40, 40);
-const QColor UnderLimitBar(30, 96, 214);
 const QColor ExpectedLine(30, 150, 70);
 const QColor LimitLine(230, 120, 0);
+// A bar at or over its limit is outlined in this colour and has a mark of it above.
+const QColor AtLimitMark(20, 20, 20);
 
 struct BallBars
 {
     QString title;
+    QString colourName; // 红球 or 蓝球
+    QColor colour;
     int first;   // trend index of the first ball
     int count;   // balls
     int perDraw; // balls of this colour per draw
@@ -52,27 +61,45 @@ void markOverLimit(const BallBars &bars, const TrendHistory::Summaries &summarie
     }
 }
 
+// A count of hits with at most one decimal: 735, 5.9.
+QString hitsText(double hits)
+{
+    return QString::number(std::round(hits * 10) / 10);
+}
+
 QChart *ballChart(const BallBars &bars, const TrendHistory::Summaries &summaries, int rows,
                   const std::array<bool, BallButtonCount> &overLimit)
 {
     auto *chart = new QChart;
     chart->setTitle(bars.title);
-    auto *over = new QBarSet(QStringLiteral("达到上限"));
-    auto *under = new QBarSet(QStringLiteral("未达上限"));
-    over->setColor(OverLimitBar);
-    under->setColor(UnderLimitBar);
-    over->setBorderColor(OverLimitBar);
-    under->setBorderColor(UnderLimitBar);
+    // Every bar in its balls' colour; one at or over the limit also outlined and marked above.
+    auto *over = new QBarSet(QStringLiteral("达到界限（加框）"));
+    auto *under = new QBarSet(QStringLiteral("未达界限"));
+    over->setColor(bars.colour);
+    under->setColor(bars.colour);
+    over->setPen(QPen(AtLimitMark, 2.5));
+    under->setBorderColor(bars.colour);
+    auto *marks = new QScatterSeries;
+    marks->setName(QStringLiteral("达到界限"));
+    marks->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
+    marks->setMarkerSize(9);
+    marks->setColor(AtLimitMark);
+    marks->setBorderColor(AtLimitMark);
     QStringList categories;
     int highest = 0;
+    for (int i = 0; i < bars.count; ++i) {
+        const int hits = summaries[bars.first + i].appearances;
+        highest = std::max(highest, hits);
+    }
     for (int i = 0; i < bars.count; ++i) {
         const int ball = bars.first + i;
         const int hits = summaries[ball].appearances;
         const bool reaches = overLimit[ball];
         *over << (reaches ? hits : 0);
         *under << (reaches ? 0 : hits);
-        categories << QString::number(i + 1).rightJustified(2, QLatin1Char('0'));
-        highest = std::max(highest, hits);
+        if (reaches)
+            marks->append(i, hits + std::max(highest, 1) * 0.05);
+        categories << ballText(i + 1);
     }
     auto *series = new QStackedBarSeries;
     series->append(over);
@@ -81,18 +108,20 @@ QChart *ballChart(const BallBars &bars, const TrendHistory::Summaries &summaries
     chart->addSeries(series);
     const double expected = double(rows) * bars.perDraw / bars.count;
     const double limitHits = bars.limit / 100.0 * rows * bars.perDraw;
-    auto *expectedLine = levelLine(QStringLiteral("期望 %1").arg(expected, 0, 'f', 1), expected,
+    auto *expectedLine = levelLine(QStringLiteral("期望 %1 次").arg(hitsText(expected)), expected,
                                    bars.count, ExpectedLine, Qt::DashLine);
     auto *limitLine =
-        levelLine(QStringLiteral("上限 %1%（%2 次）").arg(bars.limit).arg(limitHits, 0, 'f', 1),
+        levelLine(QStringLiteral("%1界限 %2%（主窗口设定）：%3 次")
+                      .arg(bars.colourName, QString::number(bars.limit), hitsText(limitHits)),
                   limitHits, bars.count, LimitLine, Qt::SolidLine);
     chart->addSeries(expectedLine);
     chart->addSeries(limitLine);
+    chart->addSeries(marks);
     auto *axisX = new QBarCategoryAxis;
     axisX->append(categories);
     auto *axisY = new QValueAxis;
     axisY->setLabelFormat(QStringLiteral("%d"));
-    axisY->setRange(0, std::max({double(highest), expected, limitHits, 1.0}) * 1.12);
+    axisY->setRange(0, std::max({double(highest), expected, limitHits, 1.0}) * 1.15);
     axisY->applyNiceNumbers();
     chart->addAxis(axisX, Qt::AlignBottom);
     chart->addAxis(axisY, Qt::AlignLeft);
@@ -116,13 +145,40 @@ QChartView *chartView(const QString &name, QWidget *parent)
 
 BallBars redBars(int rows, double limit)
 {
-    return {QStringLiteral("红球出现次数（%1 期）").arg(rows), 0, RedBallCount, RedsPerDraw, limit};
+    return {QStringLiteral("红球出现次数（%1 期）").arg(rows),
+            QStringLiteral("红球"),
+            ShadedRedBall,
+            0,
+            RedBallCount,
+            RedsPerDraw,
+            limit};
 }
 
 BallBars blueBars(int rows, double limit)
 {
-    return {QStringLiteral("蓝球出现次数（%1 期）").arg(rows), RedBallCount, BlueBallCount, 1,
+    return {QStringLiteral("蓝球出现次数（%1 期）").arg(rows),
+            QStringLiteral("蓝球"),
+            ShadedBlueBall,
+            RedBallCount,
+            BlueBallCount,
+            1,
             limit};
+}
+
+// Shows a bar's count when the pointer rests on it.
+void showCountsOnHover(QChartView *view, const BallBars &bars, const FrequencyPage &page)
+{
+    const auto *series = qobject_cast<QStackedBarSeries *>(view->chart()->series().value(0));
+    if (!series)
+        return;
+    for (QBarSet *set : series->barSets()) {
+        QObject::connect(set, &QBarSet::hovered, view, [view, bars, &page](bool status, int index) {
+            if (status)
+                QToolTip::showText(QCursor::pos(), page.barToolTip(bars.first + index), view);
+            else
+                QToolTip::hideText();
+        });
+    }
 }
 
 } // namespace
@@ -162,9 +218,30 @@ void FrequencyPage::makeCharts()
 {
     QChart *oldRed = m_red->chart();
     QChart *oldBlue = m_blue->chart();
-    m_red->setChart(ballChart(redBars(m_rows, m_redLimit), m_summaries, m_rows, m_overLimit));
-    m_blue->setChart(ballChart(blueBars(m_rows, m_blueLimit), m_summaries, m_rows, m_overLimit));
+    const BallBars red = redBars(m_rows, m_redLimit);
+    const BallBars blue = blueBars(m_rows, m_blueLimit);
+    m_red->setChart(ballChart(red, m_summaries, m_rows, m_overLimit));
+    m_blue->setChart(ballChart(blue, m_summaries, m_rows, m_overLimit));
+    showCountsOnHover(m_red, red, *this);
+    showCountsOnHover(m_blue, blue, *this);
     delete oldRed;
     delete oldBlue;
     m_chartsStale = false;
+}
+
+QString FrequencyPage::barToolTip(int ball) const
+{
+    const bool red = ball < RedBallCount;
+    const int number = red ? ball + 1 : ball - RedBallCount + 1;
+    const int hits = m_summaries[std::size_t(ball)].appearances;
+    const int64_t balls = int64_t(m_rows) * (red ? RedsPerDraw : 1);
+    const QString share =
+        balls > 0 ? QString::fromStdString(percentText(hits, balls, NumberFormat())) : QString();
+    QString text =
+        QStringLiteral("%1 %2：出现 %3 次").arg(red ? "红球" : "蓝球", ballText(number)).arg(hits);
+    if (!share.isEmpty())
+        text += QStringLiteral("（%1%）").arg(share);
+    if (m_overLimit[std::size_t(ball)])
+        text += QStringLiteral("，达到界限");
+    return text;
 }

@@ -7,8 +7,9 @@
 class QChartView;
 
 // The hits of every red and every blue within the chosen draws as bars, with the level each ball
-// would reach if all were drawn equally often and the high-rate limit as lines. A bar whose
-// percentage reaches the limit is red, as the main window's cell of that ball. The bars and
+// would reach if all were drawn equally often and the high-rate limit as lines. Bars are in their
+// balls' colour; a bar whose percentage reaches the limit (as the main window's cell of that ball
+// turns red) is outlined and has a mark above it. A bar's tooltip gives its count. The bars and
 // lines are made only while the page is shown, since they cost more than the rest of the window.
 class FrequencyPage : public QWidget
 {
@@ -21,6 +22,8 @@ public:
                    double blueLimit);
     // Whether ball (trend index) is drawn as at or over its limit.
     bool isOverLimit(int ball) const { return m_overLimit[ball]; }
+    // What the pointer resting on ball's bar shows: the ball, its count and share.
+    QString barToolTip(int ball) const;
 
 protected:
     void showEvent(QShowEvent *event) override;

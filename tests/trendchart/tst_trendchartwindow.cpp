@@ -1,5 +1,6 @@
 #include "../mainwindow/mainwindowfixture.h"
 #include "../mainwindow/transferfixture.h"
+#include "colours.h"
 #include "filebytes.h"
 #include "filedialogs.h"
 #include "frequencypage.h"
@@ -18,6 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScatterSeries>
 #include <QScrollBar>
 #include <QStackedBarSeries>
 #include <QTabWidget>
@@ -82,6 +84,7 @@ private slots:
     void anInvalidDrawStandsInOneCellOverItsReds();
     void frequencyBarsReachTheLimitAsTheMainWindowsCells();
     void frequencyChartsShowTheChosenRowsWhenTheirPageIsShown();
+    void frequencyBarsInTheirBallsColoursWithTheLimitMarked();
     void exportsTheTableAsCsv();
     void exportsTheChartAsPng();
     void theFrequencyPageExportsItsBarsAndHasNoOmissionSwitch();
@@ -133,13 +136,13 @@ void TestTrendChartWindow::opensFromTheGridShortcutAndMenu()
     QVERIFY(action);
     QVERIFY(grid->actions().contains(action));
     QCOMPARE(grid->contextMenuPolicy(), Qt::ActionsContextMenu);
-    QCOMPARE(action->text(), QString("走势图…"));
-    QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
-    QVERIFY(action->isShortcutVisibleInContextMenu());
-    for (QAction *other : grid->actions()) {
-        if (other != action)
-            QVERIFY2(other->shortcut() != action->shortcut(), qPrintable(other->text()));
-    }
+    // The menu shows the keys, which belong to the main window's own action.
+    QCOMPARE(action->text(), QString("走势图…\tCtrl+T"));
+    auto *shortcut = m_main->findChild<QAction *>("trendChartShortcut");
+    QVERIFY(shortcut);
+    QCOMPARE(shortcut->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+    for (QAction *other : grid->actions())
+        QVERIFY2(other->shortcut() != shortcut->shortcut(), qPrintable(other->text()));
     // Closed and opened again from the menu: the same window, shown again.
     m_chart->close();
     QVERIFY(!m_chart->isVisible());
@@ -416,6 +419,62 @@ void TestTrendChartWindow::frequencyChartsShowTheChosenRowsWhenTheirPageIsShown(
     QCOMPARE(barHits(red), summaryHits(summaries, 0, RedBallCount));
     QCOMPARE(barHits(blue), summaryHits(summaries, RedBallCount, BlueBallCount));
     QVERIFY(red->chart()->title().contains(QString::number(DrawCount)));
+}
+
+// Red balls' bars are red and blue balls' bars blue, whether or not they reach the limit; one
+// that reaches it is outlined and has a mark above it; the limit line says what it is.
+void TestTrendChartWindow::frequencyBarsInTheirBallsColoursWithTheLimitMarked()
+{
+    RedLimit = 3.3;
+    BlueLimit = 6.6;
+    choose(RowChoice::Last30);
+    auto *page = m_chart->findChild<FrequencyPage *>("frequencyPage");
+    m_chart->findChild<QTabWidget *>("pages")->setCurrentWidget(page);
+    struct Case
+    {
+        const char *view;
+        QColor colour;
+        int first;
+        int count;
+        QString limitName;
+    };
+    // 3.3 % of 30 draws of six reds is 5.94 hits; 6.6 % of 30 blues 1.98.
+    const Case cases[] = {
+        {"redFrequency", ShadedRedBall, 0, RedBallCount, "红球界限 3.3%（主窗口设定）：5.9 次"},
+        {"blueFrequency", ShadedBlueBall, RedBallCount, BlueBallCount,
+         "蓝球界限 6.6%（主窗口设定）：2 次"}};
+    for (const Case &c : cases) {
+        const auto *view = page->findChild<QChartView *>(c.view);
+        QVERIFY(view && view->chart());
+        const auto *bars = qobject_cast<QStackedBarSeries *>(view->chart()->series().value(0));
+        QVERIFY(bars);
+        QBarSet *over = bars->barSets().value(0);
+        for (QBarSet *set : bars->barSets())
+            QCOMPARE(set->color(), c.colour);
+        QVERIFY(over->pen().widthF() >= 2);
+        QVERIFY(over->pen().color() != c.colour);
+        int reaching = 0;
+        for (int i = 0; i < c.count; ++i) {
+            const bool reaches = page->isOverLimit(c.first + i);
+            QCOMPARE(over->at(i) > 0, reaches);
+            QCOMPARE(bars->barSets().value(1)->at(i) == 0, reaches);
+            reaching += reaches;
+        }
+        QStringList names;
+        const QScatterSeries *marks = nullptr;
+        for (QAbstractSeries *series : view->chart()->series()) {
+            names << series->name();
+            if (auto *scatter = qobject_cast<QScatterSeries *>(series))
+                marks = scatter;
+        }
+        QVERIFY2(names.contains(c.limitName), qPrintable(names.join(" | ")));
+        QVERIFY(marks);
+        QCOMPARE(marks->count(), reaching);
+        for (const QPointF &mark : marks->points())
+            QVERIFY(mark.y() > over->at(int(mark.x())));
+    }
+    QVERIFY(page->barToolTip(0).startsWith("红球 01：出现 "));
+    QVERIFY(page->barToolTip(RedBallCount + 15).startsWith("蓝球 16：出现 "));
 }
 
 void TestTrendChartWindow::exportsTheTableAsCsv()
