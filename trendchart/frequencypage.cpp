@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCursor>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QStackedBarSeries>
@@ -73,7 +74,7 @@ QChart *ballChart(const BallBars &bars, const TrendHistory::Summaries &summaries
     auto *chart = new QChart;
     chart->setTitle(bars.title);
     // Every bar in its balls' colour; one at or over the limit also outlined and marked above.
-    auto *over = new QBarSet(QStringLiteral("达到界限（加框）"));
+    auto *over = new QBarSet(QStringLiteral("达到界限（加框，上标▲）"));
     auto *under = new QBarSet(QStringLiteral("未达界限"));
     over->setColor(bars.colour);
     under->setColor(bars.colour);
@@ -130,6 +131,9 @@ QChart *ballChart(const BallBars &bars, const TrendHistory::Summaries &summaries
         s->attachAxis(axisY);
     }
     chart->legend()->setAlignment(Qt::AlignTop);
+    // The marks are explained by the outlined bars' entry.
+    for (QLegendMarker *marker : chart->legend()->markers(marks))
+        marker->setVisible(false);
     chart->setAnimationOptions(QChart::NoAnimation);
     return chart;
 }
