@@ -51,8 +51,20 @@ std::string systemReason(int error)
     case ENOTDIR:
         return "文件夹不存在";
     case ENOSPC:
+    case EDQUOT:
         return "磁盘空间已满";
+    case EFBIG:
+        return "文件超出了允许的大小";
+    case EIO:
+        return "磁盘读写出错";
+    case ENAMETOOLONG:
+        return "文件名太长";
     default:
         return std::strerror(error);
     }
+}
+
+std::string writeReason(int error)
+{
+    return error == EACCES || error == EPERM ? "没有写入权限" : systemReason(error);
 }

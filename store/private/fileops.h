@@ -16,3 +16,5 @@ void removeTableFile(const std::string &path);
 
 // A reason for errno in words for the user.
 std::string systemReason(int error);
+// The same for a failed write: a refused one is for want of the right to write.
+std::string writeReason(int error);
