@@ -102,6 +102,11 @@ void saveWholeFile(const std::string &path, std::string_view bytes)
     {
     };
     const bool exists = ::stat(target.c_str(), &existing) == 0;
+    // Renaming over a pipe or a device node would put a plain file in its place.
+    if (exists && !S_ISREG(existing.st_mode))
+        throw StoreError(quoted(path) +
+                         " 不是普通文件（是文件夹、管道或设备），不能保存到这里，它保持不变。"
+                         "请换一个文件名再试");
 
     std::string temporary;
     int fd = -1;

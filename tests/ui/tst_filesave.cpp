@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cerrno>
 #include <memory>
@@ -47,7 +48,8 @@ QStringList filesIn(const QString &folder)
 } // namespace
 
 // Saving an export whole: every byte written and synced, or a message naming the cause with the
-// earlier file left as it was; never a file cut short that is reported as saved.
+// earlier file left as it was; never a file cut short that is reported as saved, and never a
+// pipe, device or folder replaced by a plain file.
 class TestFileSave : public QObject
 {
     Q_OBJECT
@@ -60,6 +62,8 @@ private slots:
     void fullDiskKeepsEarlierFile();
     void failedStepKeepsEarlierFile_data();
     void failedStepKeepsEarlierFile();
+    void targetThatIsNoPlainFileIsRefused_data();
+    void targetThatIsNoPlainFileIsRefused();
 };
 
 void TestFileSave::savesEveryByteKeepingPermissionsAndLinks()
@@ -145,6 +149,48 @@ void TestFileSave::failedStepKeepsEarlierFile()
     setFileSaveFault(nullptr);
     writeWholeFile(path, exportBytes());
     QCOMPARE(readBytes(path), exportBytes());
+}
+
+void TestFileSave::targetThatIsNoPlainFileIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("pipe") << "pipe";
+    QTest::newRow("link to a pipe") << "link";
+    QTest::newRow("device node") << "device";
+}
+
+void TestFileSave::targetThatIsNoPlainFileIsRefused()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("走势图.png");
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray pipe = QFile::encodeName(dir.filePath("pipe"));
+    if (kind == "folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == "pipe") {
+        QVERIFY(::mkfifo(name.constData(), 0644) == 0);
+    } else if (kind == "link") {
+        QVERIFY(::mkfifo(pipe.constData(), 0644) == 0);
+        QVERIFY(::symlink(pipe.constData(), name.constData()) == 0);
+    } else if (::mknod(name.constData(), S_IFCHR | 0644, makedev(1, 3)) != 0) {
+        QSKIP("making a device node needs root");
+    }
+    struct stat before
+    {
+    };
+    QVERIFY(::lstat(name.constData(), &before) == 0);
+
+    const QString message = thrownBy([&] { writeWholeFile(path, exportBytes()); });
+    QVERIFY2(message.contains("不是普通文件") && message.contains(path), qPrintable(message));
+    struct stat after
+    {
+    };
+    QVERIFY(::lstat(name.constData(), &after) == 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(filesIn(dir.path()).size(), qsizetype(kind == "folder" ? 0 : kind == "link" ? 2 : 1));
 }
 
 QTEST_MAIN(TestFileSave)
