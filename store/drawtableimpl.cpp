@@ -77,6 +77,7 @@ bool DrawTable::Impl::readThrough(int index)
 
 bool DrawTable::Impl::loadStep(int rows)
 {
+    const bool wasReading = reading;
     readMore(rows);
     if (!loadFailure.empty()) {
         const StoreError failure(loadFailure);
@@ -110,7 +111,57 @@ bool DrawTable::Impl::loadStep(int rows)
         inserted(first, visibleEnd - 1);
     }
     lagging = reading;
+    // Steps read in transactions of their own, so another program may have written between
+    // them: memory then mixes two states of the file.
+    if (wasReading && !loading())
+        catchUp();
     return loading();
+}
+
+bool DrawTable::Impl::catchUp()
+{
+    if (!file.changedSinceRead())
+        return false;
+    DrawList fresh;
+    file.readAll(fresh);
+    replaceDraws(std::move(fresh));
+    return true;
+}
+
+void DrawTable::Impl::replaceDraws(DrawList &&fresh)
+{
+    const bool inserting = state == TableState::Inserting;
+    const bool hadCurrent = current >= 0 && current < draws.size();
+    const std::string currentKey = hadCurrent ? draws.fileKey(current) : std::string();
+    const int oldRows = gridRowCount();
+    aboutToRemove(0, oldRows - 1);
+    // Hides the pending row while the grid has no rows.
+    state = TableState::Browsing;
+    visibleBegin = visibleEnd = 0;
+    removed(0, oldRows - 1);
+
+    draws = std::move(fresh);
+    int index = -1;
+    if (hadCurrent) {
+        index = draws.lowerBound(cutToGbkWidth(currentKey, BhWidth));
+        if (index >= draws.size() || draws.fileKey(index) != currentKey)
+            index = -1;
+    }
+    const auto [begin, end] = visibleSet();
+    const int newRows = end - begin + (inserting ? 1 : 0);
+    aboutToInsert(0, newRows - 1);
+    visibleBegin = begin;
+    visibleEnd = end;
+    // A current draw that is gone gives way to the nearest one still visible.
+    current = index >= 0 ? index : nearestVisible(hadCurrent ? draws.lowerBound(currentKey) : 0);
+    eofFlag = current < 0;
+    if (inserting) {
+        state = TableState::Inserting;
+        pendingRow = insertionRow();
+    }
+    inserted(0, newRows - 1);
+    sendCurrent();
+    tellWatchers();
 }
 
 void DrawTable::Impl::requireLoaded()
