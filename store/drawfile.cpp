@@ -18,8 +18,6 @@
 
 namespace {
 
-const char *const NotSaved = "这次修改没有保存";
-
 // SQLite's rule for a column's affinity: a declared type holding "INT" is an integer column;
 // otherwise one holding "CHAR", "CLOB" or "TEXT" keeps text as written.
 bool hasTextAffinity(std::string type)
@@ -438,14 +436,14 @@ DrawFile::InsertResult DrawFile::insert(const std::array<std::string, FieldCount
         else
             m_insert.bindNull(field + 1);
     }
-    // Autocommit: the statement is its own transaction, synced before step() returns.
+    // Inside the caller's write transaction (beginWrite), synced when it is committed.
     const int rc = m_insert.step();
     m_insert.reset();
     if (rc == SQLITE_DONE)
         return InsertResult::Stored;
     if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE)
         return InsertResult::Duplicate;
-    throw StoreError(writeFailure(rc, m_db.errorMessage(), m_path, NotSaved));
+    throw StoreError(writeFailure(rc, m_db.errorMessage(), m_path, ChangeNotSaved));
 }
 
 void DrawFile::remove(const std::string &fileKey)
@@ -454,11 +452,34 @@ void DrawFile::remove(const std::string &fileKey)
     const int rc = m_delete.step();
     m_delete.reset();
     if (rc != SQLITE_DONE)
-        throw StoreError(writeFailure(rc, m_db.errorMessage(), m_path, NotSaved));
+        throw StoreError(writeFailure(rc, m_db.errorMessage(), m_path, ChangeNotSaved));
 }
 
 void DrawFile::insertAll(const std::vector<DrawRecord> &draws)
 {
-    if (!draws.empty())
-        insertDrawsAtomically(m_db, m_path, draws);
+    insertDrawsInTransaction(m_db, m_path, draws);
+}
+
+void DrawFile::beginWrite(const char *lost)
+{
+    try {
+        sqlite::exec(m_db, "BEGIN IMMEDIATE");
+    } catch (const sqlite::Error &error) {
+        throw StoreError(writeFailure(error.code(), error.what(), m_path, lost));
+    }
+}
+
+void DrawFile::commitWrite(const char *lost)
+{
+    try {
+        sqlite::exec(m_db, "COMMIT");
+    } catch (const sqlite::Error &error) {
+        sqlite::rollback(m_db);
+        throw StoreError(writeFailure(error.code(), error.what(), m_path, lost));
+    }
+}
+
+void DrawFile::rollbackWrite() noexcept
+{
+    sqlite::rollback(m_db);
 }

@@ -1,6 +1,7 @@
 #include "drawtableimpl.h"
 
 #include "gbk.h"
+#include "storefailure.h"
 
 #include <limits>
 #include <tuple>
@@ -213,9 +214,11 @@ void DrawTable::Impl::postPending()
     const std::array<std::string_view, FieldCount> fields = {
         texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], texts[7]};
     const std::string key(cutToGbkWidth(pendingText[FieldBH], BhWidth));
-    if (draws.contains(key) ||
-        file.insert(pendingText, pendingWritten) == DrawFile::InsertResult::Duplicate)
-        throw StoreError(duplicateMessage(key));
+    writeToFile(ChangeNotSaved, [&] {
+        if (draws.contains(key) ||
+            file.insert(pendingText, pendingWritten) == DrawFile::InsertResult::Duplicate)
+            throw StoreError(duplicateMessage(key));
+    });
 
     const int oldRow = pendingRow;
     aboutToRemove(oldRow, oldRow);

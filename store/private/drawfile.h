@@ -9,9 +9,9 @@
 #include <vector>
 
 // The SQLite file behind the draw table: creating it, opening and checking an existing one
-// without changing it, loading its draws and writing single draws. Each write is one transaction
-// with synchronous=FULL, so it is on disk when the call returns. Failures throw StoreError with a
-// message for the user. Private to the store.
+// without changing it, loading its draws and writing draws. Each write is one transaction with
+// synchronous=FULL, so it is on disk when the transaction is committed. Failures throw StoreError
+// with a message for the user. Private to the store.
 class DrawFile
 {
 public:
@@ -66,11 +66,18 @@ public:
     // draws are as they were.
     void readAll(DrawList &draws);
 
+    // A write: beginWrite takes the file's write lock (waiting for another copy's write to end),
+    // the writes below run inside, and commitWrite stores them all, synced, or none; a failure
+    // in between is undone with rollbackWrite. lost says what a failure loses, for its message.
+    void beginWrite(const char *lost);
+    void commitWrite(const char *lost);
+    void rollbackWrite() noexcept;
+
     // Unwritten fields are stored as NULL, except BH, which is NOT NULL and gets the empty text.
     InsertResult insert(const std::array<std::string, FieldCount> &texts,
                         const std::array<bool, FieldCount> &written);
     void remove(const std::string &fileKey);
-    // Stores draws in one transaction, all or none (see appendDraws for the failures).
+    // Stores draws (see appendDraws for the failures).
     void insertAll(const std::vector<DrawRecord> &draws);
 
 private:

@@ -39,6 +39,7 @@ private slots:
     void unreadableFileIsReported();
     void onlyPlainFilesAreRead_data();
     void onlyPlainFilesAreRead();
+    void drawDeletedByAnotherCopyIsImported();
 
 private:
     // The file's path in the test's folder, or an empty text when it could not be written.
@@ -391,6 +392,36 @@ void TestHistoryImport::onlyPlainFilesAreRead()
     QVERIFY2(text.contains("不是普通文件") && text.contains("draws.txt"), qPrintable(text));
     QVERIFY(!summary.shown());
     QVERIFY(readStoredDraws(dbPath()).empty());
+}
+
+// Another copy of the program on the same file deletes a draw this window still shows; importing
+// it stores it again, as the file decides what is stored, not this window's memory.
+void TestHistoryImport::drawDeletedByAnotherCopyIsImported()
+{
+    const DrawRecord deleted = record("01502", {"03", "09", "14", "20", "27", "31", "05"});
+    QVERIFY(reopenWith({record("01501", {"01", "02", "03", "04", "05", "06", "07"}), deleted,
+                        record("01503", {"02", "04", "06", "08", "10", "12", "14"})}));
+    QCOMPARE(m_main->DataSource1->rowCount(), 3);
+    {
+        DrawTable otherCopy;
+        otherCopy.open(dbPath());
+        otherCopy.next();
+        QCOMPARE(otherCopy.fieldText("BH"), deleted.bh);
+        otherCopy.deleteCurrent();
+    }
+    const QString path = writeFile("draws.txt", "01502 03 09 14 20 27 31 05\n");
+    QVERIFY(!path.isEmpty());
+
+    FileDialogAnswer files(path);
+    SummaryAnswer summary(true);
+    QTest::keyClick(control<DrawGrid>("RxDBGrid1"), Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(summary.shown());
+    QCOMPARE(summary.newCount, QStringLiteral("1 期"));
+    QCOMPARE(summary.sameCount, QStringLiteral("0 期"));
+    QVERIFY(m_boxes->errorBoxes().empty());
+    QCOMPARE(readStoredDraws(dbPath()).size(), std::size_t(3));
+    QCOMPARE(m_main->DataSource1->rowCount(), 3);
+    QCOMPARE(m_main->DataSource1->index(1, 0).data().toString(), QStringLiteral("01502"));
 }
 
 QTEST_MAIN(TestHistoryImport)
