@@ -40,6 +40,7 @@ private slots:
     void onlyPlainFilesAreRead_data();
     void onlyPlainFilesAreRead();
     void drawDeletedByAnotherCopyIsImported();
+    void importRefusedForAnotherCopysDrawWorksAgain();
 
 private:
     // The file's path in the test's folder, or an empty text when it could not be written.
@@ -422,6 +423,40 @@ void TestHistoryImport::drawDeletedByAnotherCopyIsImported()
     QCOMPARE(readStoredDraws(dbPath()).size(), std::size_t(3));
     QCOMPARE(m_main->DataSource1->rowCount(), 3);
     QCOMPARE(m_main->DataSource1->index(1, 0).data().toString(), QStringLiteral("01502"));
+}
+
+// Another copy stores one of the periods while the summary is up: the import stores nothing and
+// says so. Importing again works at once: the summary lists that period as already stored.
+void TestHistoryImport::importRefusedForAnotherCopysDrawWorksAgain()
+{
+    QVERIFY(reopenWith({record("07001", {"01", "02", "03", "04", "05", "06", "07"})}));
+    const QString path =
+        writeFile("draws.txt", "07002 01 02 03 04 05 06 08\n07003 01 02 03 04 05 06 09\n");
+    QVERIFY(!path.isEmpty());
+    FileDialogAnswer files(path);
+    {
+        WhenModal<ImportSummaryDialog> anotherCopyFirst([&](ImportSummaryDialog *dialog) {
+            appendDraws(dbPath(), {record("07002", {"01", "02", "03", "04", "05", "06", "08"})});
+            QTest::mouseClick(dialog->findChild<QPushButton *>("importButton"), Qt::LeftButton);
+        });
+        QTest::keyClick(control<DrawGrid>("RxDBGrid1"), Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(anotherCopyFirst.seen());
+    }
+    QCOMPARE(m_boxes->errorBoxes().size(), std::size_t(1));
+    QVERIFY2(m_boxes->errorBoxes().front().text.contains("07002"),
+             qPrintable(m_boxes->errorBoxes().front().text));
+    QCOMPARE(readStoredDraws(dbPath()).size(), std::size_t(2));
+
+    QVERIFY(showActive());
+    control<DrawGrid>("RxDBGrid1")->setFocus();
+    SummaryAnswer summary(true);
+    QTest::keyClick(control<DrawGrid>("RxDBGrid1"), Qt::Key_O, Qt::ControlModifier);
+    QVERIFY2(summary.shown(), qPrintable(messages().join(" | ")));
+    QCOMPARE(summary.sameCount, QStringLiteral("1 期"));
+    QCOMPARE(summary.newCount, QStringLiteral("1 期"));
+    QCOMPARE(m_boxes->errorBoxes().size(), std::size_t(1));
+    QCOMPARE(readStoredDraws(dbPath()).size(), std::size_t(3));
+    QCOMPARE(m_main->DataSource1->rowCount(), 3);
 }
 
 QTEST_MAIN(TestHistoryImport)

@@ -64,6 +64,7 @@ class TestDrawTableSharing : public QObject
 private slots:
     void writeDecidesFromTheFile_data();
     void writeDecidesFromTheFile();
+    void importRefusedForAnotherCopysDrawWorksWhenTriedAgain();
     void readingAgainKeepsTheRangeAndTheCurrentDraw();
 };
 
@@ -123,6 +124,29 @@ void TestDrawTableSharing::writeDecidesFromTheFile()
     QVERIFY(gridKeys(table) == stored);
     QVERIFY(watcher.told > 0);
     table.removeWatcher(&watcher);
+}
+
+// The import is refused whole when the other copy stored one of its periods after the check; the
+// table then holds that period, so the next check lists it as stored and the rest go in.
+void TestDrawTableSharing::importRefusedForAnotherCopysDrawWorksWhenTriedAgain()
+{
+    TableFixture fixture;
+    fixture.createWith({draw("07001", "07")});
+    DrawTable table;
+    table.open(fixture.path());
+    QCOMPARE(table.findStored("07002"), -1);
+    fixture.insertRaw(draw("07002", "08"));
+
+    const QString message = failureOf([&] {
+        table.storeDraws({draw("07002", "08"), draw("07003", "09")});
+    });
+    QVERIFY2(message.contains("07002"), qPrintable(message));
+    QVERIFY(fixture.fileKeys() == (std::vector<std::string>{"07001", "07002"}));
+    QVERIFY(table.findStored("07002") >= 0);
+
+    table.storeDraws({draw("07003", "09")});
+    QVERIFY(fixture.fileKeys() == (std::vector<std::string>{"07001", "07002", "07003"}));
+    QVERIFY(memoryKeys(table) == fixture.fileKeys());
 }
 
 // Reading the file again keeps what the user set: the range in force, the current draw, a new
