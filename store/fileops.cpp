@@ -1,5 +1,7 @@
 #include "fileops.h"
 
+#include "storetext.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -67,4 +69,23 @@ std::string systemReason(int error)
 std::string writeReason(int error)
 {
     return error == EACCES || error == EPERM ? "没有写入权限" : systemReason(error);
+}
+
+std::string cannotCreateIn(const std::string &folder, int error)
+{
+    if (error != ENOENT && error != ENOTDIR)
+        return "在文件夹 " + quoted(folder) + " 中不能新建文件（" + writeReason(error) + "）";
+    // The nearest folder above that is there: the folders below it cannot be made for a reason
+    // it gives.
+    std::string above = folder;
+    struct stat info;
+    do
+        above = folderOf(above);
+    while (::stat(above.c_str(), &info) != 0 && above != "/" && above != ".");
+    const std::string missing = "文件夹 " + quoted(folder) + " 不存在，也不能建立：";
+    if (!S_ISDIR(info.st_mode))
+        return missing + quoted(above) + " 不是文件夹";
+    if (::faccessat(AT_FDCWD, above.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return missing + "在文件夹 " + quoted(above) + " 中" + writeReason(errno);
+    return "文件夹 " + quoted(folder) + " 不存在";
 }

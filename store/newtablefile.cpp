@@ -72,7 +72,12 @@ void NewTableFile::claim()
             throw StoreError(failure + "：另一个程序正在新建它（" + quoted(m_path) +
                              "）。请关闭另一个程序后再试");
     }
-    throw StoreError(failure + "：" + systemReason(errno) +
+    const int error = errno;
+    // The table's folder is there unless it is the user's data folder, which could not be made.
+    if (error == ENOENT || error == ENOTDIR)
+        throw StoreError(failure + "：" + cannotCreateIn(folderOf(m_finalPath), error) +
+                         "。请让这个位置可以写入后再运行");
+    throw StoreError(failure + "：" + cannotCreateIn(folderOf(m_finalPath), error) +
                      "。请把程序放到可以写入的文件夹中再运行");
 }
 
