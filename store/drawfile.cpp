@@ -94,10 +94,8 @@ void DrawFile::create(const std::string &path)
 
 bool DrawFile::createIfMissing(const std::string &path)
 {
-    if (!pathExists(path)) {
-        create(path);
-        return true;
-    }
+    if (!pathExists(path))
+        return createUnlessMade(path);
     if (!holdsNothing(path))
         return false;
     NewTableFile file(path);
@@ -117,6 +115,24 @@ bool DrawFile::createIfMissing(const std::string &path)
         }
         throw StoreError("数据表文件 " + quoted(path) +
                          " 在新建数据表时被其他程序改动了，没有替换它。请重新启动程序");
+    }
+    syncFolderOf(path);
+    return true;
+}
+
+// Another copy of the program started at the same moment may make the table first, while this
+// one waits for it or builds its own: then this one leaves its own and opens that one.
+bool DrawFile::createUnlessMade(const std::string &path)
+{
+    NewTableFile file(path, NewTableFile::WhenBuilding::Wait);
+    if (pathExists(path))
+        return false;
+    file.sync();
+    if (!file.placeNoReplace()) {
+        if (errno == EEXIST)
+            return false;
+        throw StoreError("不能新建数据表文件 " + quoted(path) + "：" + systemReason(errno) +
+                         "。请检查文件夹的写入权限");
     }
     syncFolderOf(path);
     return true;

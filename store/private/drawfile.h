@@ -28,6 +28,9 @@ public:
     // Creates the file when nothing is at the path or the file there holds nothing (see
     // holdsNothing); returns whether it did. Any other file is left exactly as it is.
     static bool createIfMissing(const std::string &path);
+    // Creates the file unless another process puts one at the path meanwhile; returns whether
+    // it did.
+    static bool createUnlessMade(const std::string &path);
     // Zero bytes, or an SQLite file without a table (so without a draw).
     static bool holdsNothing(const std::string &path);
 
