@@ -131,7 +131,8 @@ bool DrawTable::Impl::catchUp()
 
 void DrawTable::Impl::replaceDraws(DrawList &&fresh)
 {
-    const bool inserting = state == TableState::Inserting;
+    const TableState before = state;
+    const bool inserting = before == TableState::Inserting;
     const bool hadCurrent = current >= 0 && current < draws.size();
     const std::string currentKey = hadCurrent ? draws.fileKey(current) : std::string();
     const int oldRows = gridRowCount();
@@ -142,24 +143,20 @@ void DrawTable::Impl::replaceDraws(DrawList &&fresh)
     removed(0, oldRows - 1);
 
     draws = std::move(fresh);
-    int index = -1;
-    if (hadCurrent) {
-        index = draws.lowerBound(cutToGbkWidth(currentKey, BhWidth));
-        if (index >= draws.size() || draws.fileKey(index) != currentKey)
-            index = -1;
-    }
+    const int atKey = hadCurrent ? draws.lowerBound(cutToGbkWidth(currentKey, BhWidth)) : 0;
+    const bool stillThere =
+        hadCurrent && atKey < draws.size() && draws.fileKey(atKey) == currentKey;
     const auto [begin, end] = visibleSet();
     const int newRows = end - begin + (inserting ? 1 : 0);
     aboutToInsert(0, newRows - 1);
     visibleBegin = begin;
     visibleEnd = end;
     // A current draw that is gone gives way to the nearest one still visible.
-    current = index >= 0 ? index : nearestVisible(hadCurrent ? draws.lowerBound(currentKey) : 0);
+    current = stillThere ? atKey : nearestVisible(atKey);
     eofFlag = current < 0;
-    if (inserting) {
-        state = TableState::Inserting;
+    state = before;
+    if (inserting)
         pendingRow = insertionRow();
-    }
     inserted(0, newRows - 1);
     sendCurrent();
     tellWatchers();

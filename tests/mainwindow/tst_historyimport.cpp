@@ -41,6 +41,7 @@ private slots:
     void onlyPlainFilesAreRead();
     void drawDeletedByAnotherCopyIsImported();
     void importRefusedForAnotherCopysDrawWorksAgain();
+    void anotherCopysDrawShowsWhenTheWindowIsActiveAgain();
 
 private:
     // The file's path in the test's folder, or an empty text when it could not be written.
@@ -457,6 +458,24 @@ void TestHistoryImport::importRefusedForAnotherCopysDrawWorksAgain()
     QCOMPARE(m_boxes->errorBoxes().size(), std::size_t(1));
     QCOMPARE(readStoredDraws(dbPath()).size(), std::size_t(3));
     QCOMPARE(m_main->DataSource1->rowCount(), 3);
+}
+
+// Back in the window after working in another copy of the program, the grid shows what the file
+// holds.
+void TestHistoryImport::anotherCopysDrawShowsWhenTheWindowIsActiveAgain()
+{
+    QVERIFY(reopenWith({record("07001", {"01", "02", "03", "04", "05", "06", "07"})}));
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    appendDraws(dbPath(), {record("07002", {"01", "02", "03", "04", "05", "06", "08"})});
+    QCOMPARE(m_main->DataSource1->rowCount(), 1);
+
+    QVERIFY(showActive());
+    QCOMPARE(m_main->DataSource1->rowCount(), 2);
+    QCOMPARE(m_main->DataSource1->index(1, 0).data().toString(), QStringLiteral("07002"));
+    QVERIFY(m_boxes->requests.empty());
 }
 
 QTEST_MAIN(TestHistoryImport)

@@ -149,8 +149,8 @@ void TestDrawTableSharing::importRefusedForAnotherCopysDrawWorksWhenTriedAgain()
     QVERIFY(memoryKeys(table) == fixture.fileKeys());
 }
 
-// Reading the file again keeps what the user set: the range in force, the current draw, a new
-// record being added.
+// Reading the file again keeps what the user set: the range in force, the current draw, a bound
+// being edited, a new record being added.
 void TestDrawTableSharing::readingAgainKeepsTheRangeAndTheCurrentDraw()
 {
     TableFixture fixture;
@@ -175,6 +175,23 @@ void TestDrawTableSharing::readingAgainKeepsTheRangeAndTheCurrentDraw()
     QCOMPARE(table.fieldText("BH"), std::string("07003"));
     QCOMPARE(table.currentGridRow(), 1);
     QVERIFY(!table.refreshFromFile());
+
+    table.setRangeStart();
+    fixture.insertRaw(draw("07006", "12"));
+    QVERIFY(table.refreshFromFile());
+    QCOMPARE(table.state(), TableState::EditingBound);
+    table.setFieldText("BH", "07003");
+    table.applyRange();
+    table.insert();
+    table.setFieldText("BH", "07007");
+    fixture.insertRaw(draw("07008", "13"));
+    QVERIFY(table.refreshFromFile());
+    QCOMPARE(table.state(), TableState::Inserting);
+    QCOMPARE(table.gridText(table.currentGridRow(), FieldBH), std::string("07007"));
+    table.post();
+    QVERIFY(gridKeys(table) == (std::vector<std::string>{"07003", "07004"}));
+    QVERIFY(fixture.fileKeys() == (std::vector<std::string>{"07002", "07003", "07004", "07005",
+                                                            "07006", "07007", "07008"}));
 }
 
 QTEST_APPLESS_MAIN(TestDrawTableSharing)
