@@ -107,13 +107,15 @@ void HistoryTransfer::importClipboard()
 }
 
 // Nothing is stored unless the user chose "导入"; conflicts and rejected lines are left out by
-// the plan, and appendDraws refuses the whole set should a period have been stored meanwhile.
+// the plan, and the store refuses the whole set should a period have been stored meanwhile (by
+// another copy of the program); the table then holds that period, for the next try.
 //
-// The draws are checked against the table's memory and the new ones go into it once stored. A
-// table that is not open, or whose memory holds texts of the file cut to their fields, is checked
-// against the file instead and read again afterwards.
+// The draws are checked against the table's memory, first brought up to date with the file, and
+// the new ones go into it once stored. A table that is not open, or whose memory holds texts of
+// the file cut to their fields, is checked against the file instead and read again afterwards.
 void HistoryTransfer::importDraws(const ParsedDraws &parsed)
 {
+    m_table.refreshFromFile();
     const bool fromMemory = m_table.isOpen() && !m_table.holdsCutTexts();
     const ImportPlan plan = fromMemory ? planImportAgainst(parsed, m_table)
                                        : planImport(parsed, readStoredDraws(m_tablePath));

@@ -293,6 +293,16 @@ void Tmain::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+// Another copy of the program may have changed the table meanwhile: coming back to the window
+// shows what the file holds (a check of the file's change counter when nothing changed).
+void Tmain::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && Table1.isOpen() &&
+        !Table1.loading())
+        runGuarded([this] { Table1.refreshFromFile(); });
+}
+
 // Qt sends no second close event while one is being handled, so a close during the farewell
 // box (which leaves this window working) shows no second box.
 void Tmain::closeEvent(QCloseEvent *event)

@@ -34,5 +34,12 @@ QString tableFolder(const QString &programFolder, const QString &userFolder)
 
 QString userTableFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // The XDG rules make a relative XDG_DATA_HOME invalid, to be ignored; Qt takes it as given,
+    // which puts the table under whatever folder the program was started from.
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty() || !QDir::isRelativePath(dataHome))
+        return folder;
+    const QString given = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return QDir::homePath() + QStringLiteral("/.local/share") + folder.mid(given.size());
 }

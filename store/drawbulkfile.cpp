@@ -9,8 +9,6 @@
 
 namespace {
 
-const char *const NothingSaved = "开奖数据一期也没有保存";
-
 void bindDraw(sqlite::Statement &insert, const DrawRecord &draw)
 {
     insert.bindText(1, draw.bh);
@@ -24,16 +22,17 @@ void bindDraw(sqlite::Statement &insert, const DrawRecord &draw)
     }
 }
 
-// Stores the draws inside the open transaction; throws StoreError.
-void insertAll(const sqlite::Connection &db, const std::string &dbPath,
-               const std::vector<DrawRecord> &draws)
+} // namespace
+
+void insertDrawsInTransaction(const sqlite::Connection &db, const std::string &dbPath,
+                              const std::vector<DrawRecord> &draws)
 {
     sqlite::Statement insert;
     try {
         insert = sqlite::Statement(db, drawsql::insert());
     } catch (const sqlite::Error &error) {
         throw StoreError("数据表文件 " + quoted(dbPath) + " 中的数据表结构不对（" + error.what() +
-                         "），" + NothingSaved);
+                         "），" + ImportNotSaved);
     }
     for (const DrawRecord &draw : draws) {
         bindDraw(insert, draw);
@@ -44,11 +43,9 @@ void insertAll(const sqlite::Connection &db, const std::string &dbPath,
                              " 已经保存在数据表中了，这次导入的开奖数据一期也没有保存。"
                              "请重新导入，已保存的期号会列为已有或冲突");
         if (rc != SQLITE_DONE)
-            throw StoreError(writeFailure(rc, db.errorMessage(), dbPath, NothingSaved));
+            throw StoreError(writeFailure(rc, db.errorMessage(), dbPath, ImportNotSaved));
     }
 }
-
-} // namespace
 
 std::vector<DrawRecord> readStoredDraws(const std::string &dbPath)
 {
@@ -86,7 +83,7 @@ void appendDraws(const std::string &dbPath, const std::vector<DrawRecord> &draws
         sqlite::exec(db, "PRAGMA synchronous=FULL");
     } catch (const sqlite::Error &error) {
         throw StoreError("无法打开数据表文件 " + quoted(dbPath) + "（" + error.what() + "），" +
-                         NothingSaved);
+                         ImportNotSaved);
     }
     insertDrawsAtomically(db, dbPath, draws);
 }
@@ -96,11 +93,11 @@ void insertDrawsAtomically(const sqlite::Connection &db, const std::string &dbPa
 {
     try {
         sqlite::exec(db, "BEGIN IMMEDIATE");
-        insertAll(db, dbPath, draws);
+        insertDrawsInTransaction(db, dbPath, draws);
         sqlite::exec(db, "COMMIT");
     } catch (const sqlite::Error &error) {
         sqlite::rollback(db);
-        throw StoreError(writeFailure(error.code(), error.what(), dbPath, NothingSaved));
+        throw StoreError(writeFailure(error.code(), error.what(), dbPath, ImportNotSaved));
     } catch (...) {
         sqlite::rollback(db);
         throw;

@@ -18,8 +18,6 @@
 
 namespace {
 
-const char *const NotSaved = "这次修改没有保存";
-
 // SQLite's rule for a column's affinity: a declared type holding "INT" is an integer column;
 // otherwise one holding "CHAR", "CLOB" or "TEXT" keeps text as written.
 bool hasTextAffinity(std::string type)
@@ -96,10 +94,8 @@ void DrawFile::create(const std::string &path)
 
 bool DrawFile::createIfMissing(const std::string &path)
 {
-    if (!pathExists(path)) {
-        create(path);
-        return true;
-    }
+    if (!pathExists(path))
+        return createUnlessMade(path);
     if (!holdsNothing(path))
         return false;
     NewTableFile file(path);
@@ -119,6 +115,24 @@ bool DrawFile::createIfMissing(const std::string &path)
         }
         throw StoreError("数据表文件 " + quoted(path) +
                          " 在新建数据表时被其他程序改动了，没有替换它。请重新启动程序");
+    }
+    syncFolderOf(path);
+    return true;
+}
+
+// Another copy of the program started at the same moment may make the table first, while this
+// one waits for it or builds its own: then this one leaves its own and opens that one.
+bool DrawFile::createUnlessMade(const std::string &path)
+{
+    NewTableFile file(path, NewTableFile::WhenBuilding::Wait);
+    if (pathExists(path))
+        return false;
+    file.sync();
+    if (!file.placeNoReplace()) {
+        if (errno == EEXIST)
+            return false;
+        throw StoreError("不能新建数据表文件 " + quoted(path) + "：" + systemReason(errno) +
+                         "。请检查文件夹的写入权限");
     }
     syncFolderOf(path);
     return true;
@@ -239,6 +253,7 @@ void DrawFile::close()
         sqlite::rollback(m_db);
         m_loading = false;
     }
+    m_mixed = false;
     m_insert.finalize();
     m_delete.finalize();
     m_db.close();
@@ -250,22 +265,101 @@ void DrawFile::startLoad(DrawList &draws)
         sqlite::exec(m_db, "BEGIN");
         m_loading = true;
         m_unusableRows.clear();
+        m_lastKey.clear();
+        m_mixed = false;
         draws.clear();
+        m_readVersion = dataVersion();
         m_loadRows = sqlite::Statement(m_db, drawsql::selectInKeyOrder());
     } catch (const sqlite::Error &error) {
         failLoad(readFailure(error.code(), error.what(), m_path));
     }
 }
 
+int64_t DrawFile::dataVersion() const
+{
+    sqlite::Statement version(m_db, "PRAGMA data_version");
+    const int rc = version.step();
+    if (rc != SQLITE_ROW)
+        throw sqlite::Error(rc, m_db.errorMessage());
+    return version.columnInt64(0);
+}
+
+void DrawFile::endStep()
+{
+    m_loadRows.finalize();
+    if (!sqlite3_get_autocommit(m_db.get()))
+        sqlite::exec(m_db, "COMMIT");
+}
+
+bool DrawFile::changedSinceRead()
+{
+    try {
+        return m_mixed || dataVersion() != m_readVersion;
+    } catch (const sqlite::Error &error) {
+        throw StoreError(readFailure(error.code(), error.what(), m_path));
+    }
+}
+
+void DrawFile::readAll(DrawList &draws)
+{
+    const bool ownTransaction = sqlite3_get_autocommit(m_db.get()) != 0;
+    DrawList fresh;
+    std::vector<std::string> unusable;
+    int64_t version = 0;
+    try {
+        if (ownTransaction)
+            sqlite::exec(m_db, "BEGIN");
+        version = dataVersion();
+        fresh.reserveForLoad(static_cast<std::size_t>(rowCount()));
+        sqlite::Statement rows(m_db, drawsql::selectInKeyOrder());
+        std::array<std::string_view, FieldCount> fields;
+        int rc;
+        while ((rc = rows.step()) == SQLITE_ROW) {
+            if (rows.columnType(FieldBH) != SQLITE_TEXT) {
+                unusable.push_back(unusableRow(rows));
+                continue;
+            }
+            for (int field = 0; field < FieldCount; ++field)
+                fields[static_cast<std::size_t>(field)] = rows.columnView(field);
+            fresh.appendLoaded(fields);
+        }
+        if (rc != SQLITE_DONE)
+            throw sqlite::Error(rc, m_db.errorMessage());
+        if (ownTransaction)
+            sqlite::exec(m_db, "COMMIT");
+    } catch (const sqlite::Error &error) {
+        if (ownTransaction)
+            sqlite::rollback(m_db);
+        throw StoreError(readFailure(error.code(), error.what(), m_path));
+    } catch (...) {
+        if (ownTransaction)
+            sqlite::rollback(m_db);
+        throw;
+    }
+    if (!unusable.empty())
+        throw StoreError(unusableRowsMessage(m_path, unusable));
+    if (!fresh.inKeyOrder())
+        fresh.putInKeyOrder();
+    draws = std::move(fresh);
+    m_readVersion = version;
+    m_mixed = false;
+    sqlite3_db_release_memory(m_db.get());
+}
+
+int DrawFile::rowCount() const
+{
+    // Counting walks every page of the table: milliseconds at a million draws.
+    sqlite::Statement count(m_db, "SELECT COUNT(*) FROM DATA");
+    const int rc = count.step();
+    if (rc != SQLITE_ROW)
+        throw sqlite::Error(rc, m_db.errorMessage());
+    return static_cast<int>(count.columnInt64(0));
+}
+
 int DrawFile::countRows()
 {
     try {
-        // Counting walks every page of the table: milliseconds at a million draws.
-        sqlite::Statement count(m_db, "SELECT COUNT(*) FROM DATA");
-        const int rc = count.step();
-        if (rc != SQLITE_ROW)
-            throw sqlite::Error(rc, m_db.errorMessage());
-        return static_cast<int>(count.columnInt64(0));
+        return rowCount();
     } catch (const sqlite::Error &error) {
         failLoad(readFailure(error.code(), error.what(), m_path));
     }
@@ -294,8 +388,21 @@ bool DrawFile::loadSome(DrawList &draws, int maxRows)
 {
     if (!m_loading)
         return true;
+    try {
+        // A later step: the first one's transaction has ended.
+        if (sqlite3_get_autocommit(m_db.get())) {
+            sqlite::exec(m_db, "BEGIN");
+            if (dataVersion() != m_readVersion)
+                m_mixed = true;
+            m_loadRows = sqlite::Statement(m_db, drawsql::selectAfterKey());
+            m_loadRows.bindText(1, m_lastKey);
+        }
+    } catch (const sqlite::Error &error) {
+        failLoad(readFailure(error.code(), error.what(), m_path));
+    }
     std::array<std::string_view, FieldCount> fields;
     int rc = SQLITE_ROW;
+    int appended = 0;
     for (int n = 0; n < maxRows && (rc = m_loadRows.step()) == SQLITE_ROW; ++n) {
         if (m_loadRows.columnType(FieldBH) != SQLITE_TEXT) {
             m_unusableRows.push_back(unusableRow(m_loadRows));
@@ -304,19 +411,21 @@ bool DrawFile::loadSome(DrawList &draws, int maxRows)
         for (int field = 0; field < FieldCount; ++field)
             fields[static_cast<std::size_t>(field)] = m_loadRows.columnView(field);
         draws.appendLoaded(fields);
+        m_lastKey = fields[FieldBH];
+        ++appended;
     }
-    if (rc == SQLITE_ROW)
-        return false;
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         failLoad(readFailure(rc, m_db.errorMessage(), m_path));
-    if (!m_unusableRows.empty())
+    // A step of rows without a key to read on after fails now rather than reading them again.
+    if (!m_unusableRows.empty() && (rc == SQLITE_DONE || appended == 0))
         failLoad(unusableRowsMessage(m_path, m_unusableRows));
-    m_loadRows.finalize();
     try {
-        sqlite::exec(m_db, "COMMIT");
+        endStep();
     } catch (const sqlite::Error &error) {
         failLoad(readFailure(error.code(), error.what(), m_path));
     }
+    if (rc == SQLITE_ROW)
+        return false;
     m_loading = false;
     // The pages read are in memory now as draws; the connection need not keep them cached.
     sqlite3_db_release_memory(m_db.get());
@@ -343,14 +452,14 @@ DrawFile::InsertResult DrawFile::insert(const std::array<std::string, FieldCount
         else
             m_insert.bindNull(field + 1);
     }
-    // Autocommit: the statement is its own transaction, synced before step() returns.
+    // Inside the caller's write transaction (beginWrite), synced when it is committed.
     const int rc = m_insert.step();
     m_insert.reset();
     if (rc == SQLITE_DONE)
         return InsertResult::Stored;
     if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE)
         return InsertResult::Duplicate;
-    throw StoreError(writeFailure(rc, m_db.errorMessage(), m_path, NotSaved));
+    throw StoreError(writeFailure(rc, m_db.errorMessage(), m_path, ChangeNotSaved));
 }
 
 void DrawFile::remove(const std::string &fileKey)
@@ -359,11 +468,34 @@ void DrawFile::remove(const std::string &fileKey)
     const int rc = m_delete.step();
     m_delete.reset();
     if (rc != SQLITE_DONE)
-        throw StoreError(writeFailure(rc, m_db.errorMessage(), m_path, NotSaved));
+        throw StoreError(writeFailure(rc, m_db.errorMessage(), m_path, ChangeNotSaved));
 }
 
 void DrawFile::insertAll(const std::vector<DrawRecord> &draws)
 {
-    if (!draws.empty())
-        insertDrawsAtomically(m_db, m_path, draws);
+    insertDrawsInTransaction(m_db, m_path, draws);
+}
+
+void DrawFile::beginWrite(const char *lost)
+{
+    try {
+        sqlite::exec(m_db, "BEGIN IMMEDIATE");
+    } catch (const sqlite::Error &error) {
+        throw StoreError(writeFailure(error.code(), error.what(), m_path, lost));
+    }
+}
+
+void DrawFile::commitWrite(const char *lost)
+{
+    try {
+        sqlite::exec(m_db, "COMMIT");
+    } catch (const sqlite::Error &error) {
+        sqlite::rollback(m_db);
+        throw StoreError(writeFailure(error.code(), error.what(), m_path, lost));
+    }
+}
+
+void DrawFile::rollbackWrite() noexcept
+{
+    sqlite::rollback(m_db);
 }

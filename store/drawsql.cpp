@@ -54,6 +54,14 @@ const std::string &selectInKeyOrder()
     return sql;
 }
 
+const std::string &selectAfterKey()
+{
+    static const std::string field(FieldNames[FieldBH]);
+    static const std::string sql =
+        "SELECT " + fieldList("") + " FROM DATA WHERE " + field + " > ?1 ORDER BY " + field;
+    return sql;
+}
+
 const std::string &selectLastInKeyOrder()
 {
     static const std::string sql = "SELECT " + fieldList("") + " FROM DATA ORDER BY " +

@@ -4,6 +4,7 @@
 #include "gbk.h"
 #include "integerrule.h"
 #include "storeerror.h"
+#include "storefailure.h"
 
 #include <algorithm>
 #include <array>
@@ -226,7 +227,11 @@ void DrawTable::deleteCurrent()
     d->rest();
     if (d->current < 0)
         throw StoreError("没有选中的记录，无法删除");
-    d->file.remove(d->draws.fileKey(d->current));
+    const std::string fileKey = d->draws.fileKey(d->current);
+    d->writeToFile(ChangeNotSaved, [&] { d->file.remove(fileKey); });
+    // Another copy of the program deleted it first: reading the file again has removed it.
+    if (d->current < 0 || d->draws.fileKey(d->current) != fileKey)
+        return;
 
     const int index = d->current;
     const bool visible = d->isVisible(index);
@@ -249,7 +254,7 @@ void DrawTable::storeDraws(const std::vector<DrawRecord> &draws)
     if (draws.empty())
         return;
     d->requireLoaded();
-    d->file.insertAll(draws);
+    d->writeToFile(ImportNotSaved, [&] { d->file.insertAll(draws); });
 
     const int oldRows = d->gridRowCount();
     d->aboutToRemove(0, oldRows - 1);
@@ -273,6 +278,14 @@ void DrawTable::storeDraws(const std::vector<DrawRecord> &draws)
     d->inserted(0, count - 1);
     d->sendCurrent();
     d->tellWatchers();
+}
+
+bool DrawTable::refreshFromFile()
+{
+    if (d->state == TableState::Closed)
+        return false;
+    d->requireLoaded();
+    return d->catchUp();
 }
 
 int DrawTable::findStored(std::string_view key) const

@@ -86,6 +86,12 @@ public:
     // (the failures of appendDraws). Then every draw shows from the first, with no range, as after
     // open(); a new record not yet stored is dropped. Throws StoreError; nothing changes then.
     void storeDraws(const std::vector<DrawRecord> &draws);
+    // Another copy of the program may write the same file. Every write (post, deleteCurrent,
+    // storeDraws) first reads the file again when it changed since it was read, inside the
+    // write's transaction, and decides from what the file holds. This does the same outside a
+    // write, for a check before one (an import's summary): returns whether the file had changed.
+    // Either way the grid and the watchers are told of the draws the file holds then.
+    bool refreshFromFile();
     // The index among the stored draws of the one whose period in the file is key, -1 if none.
     int findStored(std::string_view key) const;
     // Some text in the file is longer than its field, so memory holds it cut and differs from

@@ -1,6 +1,7 @@
 #include "drawtableimpl.h"
 
 #include "gbk.h"
+#include "storefailure.h"
 
 #include <algorithm>
 #include <limits>
@@ -78,6 +79,7 @@ bool DrawTable::Impl::readThrough(int index)
 
 bool DrawTable::Impl::loadStep(int rows)
 {
+    const bool wasReading = reading;
     readMore(rows);
     if (!loadFailure.empty()) {
         const StoreError failure(loadFailure);
@@ -111,7 +113,54 @@ bool DrawTable::Impl::loadStep(int rows)
         inserted(first, visibleEnd - 1);
     }
     lagging = reading;
+    // Steps read in transactions of their own, so another program may have written between
+    // them: memory then mixes two states of the file.
+    if (wasReading && !loading())
+        catchUp();
     return loading();
+}
+
+bool DrawTable::Impl::catchUp()
+{
+    if (!file.changedSinceRead())
+        return false;
+    DrawList fresh;
+    file.readAll(fresh);
+    replaceDraws(std::move(fresh));
+    return true;
+}
+
+void DrawTable::Impl::replaceDraws(DrawList &&fresh)
+{
+    const TableState before = state;
+    const bool inserting = before == TableState::Inserting;
+    const bool hadCurrent = current >= 0 && current < draws.size();
+    const std::string currentKey = hadCurrent ? draws.fileKey(current) : std::string();
+    const int oldRows = gridRowCount();
+    aboutToRemove(0, oldRows - 1);
+    // Hides the pending row while the grid has no rows.
+    state = TableState::Browsing;
+    visibleBegin = visibleEnd = 0;
+    removed(0, oldRows - 1);
+
+    draws = std::move(fresh);
+    const int atKey = hadCurrent ? draws.lowerBound(cutToGbkWidth(currentKey, BhWidth)) : 0;
+    const bool stillThere =
+        hadCurrent && atKey < draws.size() && draws.fileKey(atKey) == currentKey;
+    const auto [begin, end] = visibleSet();
+    const int newRows = end - begin + (inserting ? 1 : 0);
+    aboutToInsert(0, newRows - 1);
+    visibleBegin = begin;
+    visibleEnd = end;
+    // A current draw that is gone gives way to the nearest one still visible.
+    current = stillThere ? atKey : nearestVisible(atKey);
+    eofFlag = current < 0;
+    state = before;
+    if (inserting)
+        pendingRow = insertionRow();
+    inserted(0, newRows - 1);
+    sendCurrent();
+    tellWatchers();
 }
 
 void DrawTable::Impl::requireLoaded()
@@ -163,9 +212,11 @@ void DrawTable::Impl::postPending()
     const std::array<std::string_view, FieldCount> fields = {
         texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], texts[7]};
     const std::string key(cutToGbkWidth(pendingText[FieldBH], BhWidth));
-    if (draws.contains(key) ||
-        file.insert(pendingText, pendingWritten) == DrawFile::InsertResult::Duplicate)
-        throw StoreError(duplicateMessage(key));
+    writeToFile(ChangeNotSaved, [&] {
+        if (draws.contains(key) ||
+            file.insert(pendingText, pendingWritten) == DrawFile::InsertResult::Duplicate)
+            throw StoreError(duplicateMessage(key));
+    });
 
     const int oldRow = pendingRow;
     aboutToRemove(oldRow, oldRow);

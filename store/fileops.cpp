@@ -1,5 +1,7 @@
 #include "fileops.h"
 
+#include "storetext.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -51,8 +53,39 @@ std::string systemReason(int error)
     case ENOTDIR:
         return "文件夹不存在";
     case ENOSPC:
+    case EDQUOT:
         return "磁盘空间已满";
+    case EFBIG:
+        return "文件超出了允许的大小";
+    case EIO:
+        return "磁盘读写出错";
+    case ENAMETOOLONG:
+        return "文件名太长";
     default:
         return std::strerror(error);
     }
+}
+
+std::string writeReason(int error)
+{
+    return error == EACCES || error == EPERM ? "没有写入权限" : systemReason(error);
+}
+
+std::string cannotCreateIn(const std::string &folder, int error)
+{
+    if (error != ENOENT && error != ENOTDIR)
+        return "在文件夹 " + quoted(folder) + " 中不能新建文件（" + writeReason(error) + "）";
+    // The nearest folder above that is there: the folders below it cannot be made for a reason
+    // it gives.
+    std::string above = folder;
+    struct stat info;
+    do
+        above = folderOf(above);
+    while (::stat(above.c_str(), &info) != 0 && above != "/" && above != ".");
+    const std::string missing = "文件夹 " + quoted(folder) + " 不存在，也不能建立：";
+    if (!S_ISDIR(info.st_mode))
+        return missing + quoted(above) + " 不是文件夹";
+    if (::faccessat(AT_FDCWD, above.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return missing + "在文件夹 " + quoted(above) + " 中" + writeReason(errno);
+    return "文件夹 " + quoted(folder) + " 不存在";
 }

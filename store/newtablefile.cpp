@@ -34,12 +34,29 @@ bool removeLeftover(const std::string &path)
     return free;
 }
 
+// Waits until no process holds the lock of the file at path, for a few seconds at most; false
+// when it is still held then.
+bool waitForBuilder(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return true;
+    bool free = false;
+    for (int wait = 0; wait < 500 && !free; ++wait) {
+        free = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+        if (!free)
+            ::usleep(10000);
+    }
+    ::close(fd);
+    return free;
+}
+
 } // namespace
 
-NewTableFile::NewTableFile(const std::string &finalPath)
+NewTableFile::NewTableFile(const std::string &finalPath, WhenBuilding whenBuilding)
     : m_finalPath(finalPath), m_path(finalPath + ".new")
 {
-    claim();
+    claim(whenBuilding);
     try {
         createSchema();
     } catch (...) {
@@ -56,10 +73,10 @@ NewTableFile::~NewTableFile()
     ::close(m_lock);
 }
 
-void NewTableFile::claim()
+void NewTableFile::claim(WhenBuilding whenBuilding)
 {
     const std::string failure = "不能新建数据表文件 " + quoted(m_finalPath);
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
         m_lock = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (m_lock >= 0) {
             // Nobody else can have it locked: the file is new.
@@ -68,11 +85,17 @@ void NewTableFile::claim()
         }
         if (errno != EEXIST)
             break;
-        if (!removeLeftover(m_path))
+        if (!removeLeftover(m_path) &&
+            (whenBuilding == WhenBuilding::Refuse || !waitForBuilder(m_path)))
             throw StoreError(failure + "：另一个程序正在新建它（" + quoted(m_path) +
                              "）。请关闭另一个程序后再试");
     }
-    throw StoreError(failure + "：" + systemReason(errno) +
+    const int error = errno;
+    // The table's folder is there unless it is the user's data folder, which could not be made.
+    if (error == ENOENT || error == ENOTDIR)
+        throw StoreError(failure + "：" + cannotCreateIn(folderOf(m_finalPath), error) +
+                         "。请让这个位置可以写入后再运行");
+    throw StoreError(failure + "：" + cannotCreateIn(folderOf(m_finalPath), error) +
                      "。请把程序放到可以写入的文件夹中再运行");
 }
 

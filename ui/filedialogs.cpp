@@ -1,11 +1,11 @@
 #include "filedialogs.h"
 
+#include "wholefile.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QSaveFile>
-
-#include <stdexcept>
 
 namespace {
 
@@ -13,11 +13,6 @@ FileDialogHook &currentHook()
 {
     static FileDialogHook hook;
     return hook;
-}
-
-std::runtime_error failure(const QString &message)
-{
-    return std::runtime_error(message.toStdString());
 }
 
 } // namespace
@@ -58,12 +53,6 @@ QString askExportFileName(QWidget *parent, const QString &caption, const QString
 
 void writeWholeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    const QString shown = QDir::toNativeSeparators(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw failure(QString("无法写入文件“%1”：%2。请换一个文件夹或文件名再试")
-                          .arg(shown, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw failure(QString("写入文件“%1”时出错：%2。文件没有保存，请换一个文件夹再试")
-                          .arg(shown, file.errorString()));
+    saveWholeFile(QFile::encodeName(path).toStdString(),
+                  std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }

@@ -34,6 +34,7 @@ QString askExportFileName(QWidget *parent, const QString &caption, const QString
 using FileDialogHook = std::function<QString(const FileDialogRequest &)>;
 void setFileDialogHook(FileDialogHook hook);
 
-// Replaces the file at path, or creates it, with bytes: the old file stays as it was unless
-// everything was written.
+// Replaces the file at path, or creates it, with bytes, synced to disk: the one way every window
+// saves a file (see saveWholeFile). A failure throws with the cause in words, and the file that
+// was there stays as it was.
 void writeWholeFile(const QString &path, const QByteArray &bytes);

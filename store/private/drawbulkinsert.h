@@ -11,3 +11,7 @@
 // file in those messages. Private to the store.
 void insertDrawsAtomically(const sqlite::Connection &db, const std::string &dbPath,
                            const std::vector<DrawRecord> &draws);
+// The same inside the write transaction the caller holds, which a failure leaves for the caller
+// to roll back.
+void insertDrawsInTransaction(const sqlite::Connection &db, const std::string &dbPath,
+                              const std::vector<DrawRecord> &draws);

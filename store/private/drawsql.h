@@ -10,6 +10,8 @@ const std::string &createTable();
 const std::string &insert();
 const std::string &deleteByKey();
 const std::string &selectInKeyOrder();
+// The rows whose BH comes after ?1, in key order.
+const std::string &selectAfterKey();
 // The row that comes last in byte order of BH, the order of the draws in memory.
 const std::string &selectLastInKeyOrder();
 

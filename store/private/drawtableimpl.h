@@ -109,6 +109,28 @@ struct DrawTable::Impl
     bool loadStep(int rows);
     // Starts the reading of a file just opened.
     void startLoading();
+    // Reads every draw again when another program changed the file since the draws were read
+    // (or while they were), and shows what the file holds: the grid and the watchers are told.
+    // Returns whether it did. Every draw must be read. Throws StoreError, memory unchanged.
+    bool catchUp();
+    // Runs write inside one write transaction of the file, which starts by bringing memory up to
+    // date with the file (catchUp), so that what write finds stored is what the file holds even
+    // when another copy of the program wrote since. lost names what a failure loses.
+    template <typename Write> void writeToFile(const char *lost, Write write)
+    {
+        file.beginWrite(lost);
+        try {
+            catchUp();
+            write();
+            file.commitWrite(lost);
+        } catch (...) {
+            file.rollbackWrite();
+            throw;
+        }
+    }
+    // Puts fresh in place of the draws: the range stays, the current draw stays current where
+    // the file still holds it, a new record being added stays pending.
+    void replaceDraws(DrawList &&fresh);
     void closeTable();
 
     int visibleCount() const { return visibleEnd - visibleBegin; }

@@ -16,3 +16,9 @@ void removeTableFile(const std::string &path);
 
 // A reason for errno in words for the user.
 std::string systemReason(int error);
+// The same for a failed write: a refused one is for want of the right to write.
+std::string writeReason(int error);
+
+// Why no file can be made in folder, which creating one there failed with error: a folder that
+// is missing is named with the folder above it that keeps it from being made.
+std::string cannotCreateIn(const std::string &folder, int error);

@@ -10,9 +10,14 @@
 class NewTableFile
 {
 public:
-    // Claims the name and gives the file the empty table DATA. Throws StoreError naming the
-    // final path.
-    explicit NewTableFile(const std::string &finalPath);
+    // What to do when another process is building the file now.
+    enum class WhenBuilding { Refuse, Wait };
+
+    // Claims the name and gives the file the empty table DATA. Another process building it now
+    // is waited for (a few seconds at most) when asked: it may have put its table in place by
+    // then. Throws StoreError naming the final path.
+    explicit NewTableFile(const std::string &finalPath,
+                          WhenBuilding whenBuilding = WhenBuilding::Refuse);
     // Removes what is at the temporary name unless the file was placed.
     ~NewTableFile();
     NewTableFile(const NewTableFile &) = delete;
@@ -32,7 +37,7 @@ public:
     void placed() { m_placed = true; }
 
 private:
-    void claim();
+    void claim(WhenBuilding whenBuilding);
     void createSchema();
 
     std::string m_finalPath;

@@ -5,6 +5,7 @@
 #include "flatbutton.h"
 #include "historyfile.h"
 #include "mainwindowfixture.h"
+#include "smalltmpfs.h"
 #include "transferfixture.h"
 
 #include <QLineEdit>
@@ -23,6 +24,7 @@ private slots:
     void exportThenImport();
     void emptySetIsNotExported();
     void unwritableFileIsReported();
+    void fullDiskIsReportedAndEarlierExportKept();
 
 private:
     QStringList exportThroughMenu(const QString &answer);
@@ -143,6 +145,31 @@ void TestHistoryExport::unwritableFileIsReported()
     const QString text = m_boxes->errorBoxes().front().text;
     QVERIFY2(text.contains("无法写入文件") && text.contains("draws.csv"), qPrintable(text));
     QVERIFY(!QFileInfo::exists(path));
+}
+
+// A disk with 4 KiB left and an export of 11 KiB: the save is refused with its cause and the
+// export saved there before stays whole.
+void TestHistoryExport::fullDiskIsReportedAndEarlierExportKept()
+{
+    QVERIFY(reopenWith(sampleDraws()));
+    const QString disk = m_dir->filePath("disk");
+    QVERIFY(QDir().mkpath(disk));
+    SmallTmpfs tmpfs(disk, 64);
+    if (!tmpfs.mounted())
+        QSKIP(qPrintable("no small disk to fill: " + tmpfs.reason()));
+    const QString path = disk + "/开奖数据.csv";
+    const QByteArray earlier = "07001,10,11,12,13,26,28,11\r\n";
+    QVERIFY(writeBytes(path, earlier));
+    QVERIFY(tmpfs.fillLeaving("filler", 4096));
+
+    exportThroughMenu(path);
+    QCOMPARE(readBytes(path), earlier);
+    QCOMPARE(m_boxes->requests.size(), std::size_t(1));
+    const QString text = m_boxes->requests.front().text;
+    QCOMPARE(m_boxes->requests.front().icon, QMessageBox::Critical);
+    QVERIFY2(text.contains("磁盘空间已满") && text.contains(path), qPrintable(text));
+    QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"filler", "开奖数据.csv"}));
 }
 
 QTEST_MAIN(TestHistoryExport)

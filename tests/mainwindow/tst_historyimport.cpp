@@ -39,6 +39,9 @@ private slots:
     void unreadableFileIsReported();
     void onlyPlainFilesAreRead_data();
     void onlyPlainFilesAreRead();
+    void drawDeletedByAnotherCopyIsImported();
+    void importRefusedForAnotherCopysDrawWorksAgain();
+    void anotherCopysDrawShowsWhenTheWindowIsActiveAgain();
 
 private:
     // The file's path in the test's folder, or an empty text when it could not be written.
@@ -391,6 +394,88 @@ void TestHistoryImport::onlyPlainFilesAreRead()
     QVERIFY2(text.contains("不是普通文件") && text.contains("draws.txt"), qPrintable(text));
     QVERIFY(!summary.shown());
     QVERIFY(readStoredDraws(dbPath()).empty());
+}
+
+// Another copy of the program on the same file deletes a draw this window still shows; importing
+// it stores it again, as the file decides what is stored, not this window's memory.
+void TestHistoryImport::drawDeletedByAnotherCopyIsImported()
+{
+    const DrawRecord deleted = record("01502", {"03", "09", "14", "20", "27", "31", "05"});
+    QVERIFY(reopenWith({record("01501", {"01", "02", "03", "04", "05", "06", "07"}), deleted,
+                        record("01503", {"02", "04", "06", "08", "10", "12", "14"})}));
+    QCOMPARE(m_main->DataSource1->rowCount(), 3);
+    {
+        DrawTable otherCopy;
+        otherCopy.open(dbPath());
+        otherCopy.next();
+        QCOMPARE(otherCopy.fieldText("BH"), deleted.bh);
+        otherCopy.deleteCurrent();
+    }
+    const QString path = writeFile("draws.txt", "01502 03 09 14 20 27 31 05\n");
+    QVERIFY(!path.isEmpty());
+
+    FileDialogAnswer files(path);
+    SummaryAnswer summary(true);
+    QTest::keyClick(control<DrawGrid>("RxDBGrid1"), Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(summary.shown());
+    QCOMPARE(summary.newCount, QStringLiteral("1 期"));
+    QCOMPARE(summary.sameCount, QStringLiteral("0 期"));
+    QVERIFY(m_boxes->errorBoxes().empty());
+    QCOMPARE(readStoredDraws(dbPath()).size(), std::size_t(3));
+    QCOMPARE(m_main->DataSource1->rowCount(), 3);
+    QCOMPARE(m_main->DataSource1->index(1, 0).data().toString(), QStringLiteral("01502"));
+}
+
+// Another copy stores one of the periods while the summary is up: the import stores nothing and
+// says so. Importing again works at once: the summary lists that period as already stored.
+void TestHistoryImport::importRefusedForAnotherCopysDrawWorksAgain()
+{
+    QVERIFY(reopenWith({record("07001", {"01", "02", "03", "04", "05", "06", "07"})}));
+    const QString path =
+        writeFile("draws.txt", "07002 01 02 03 04 05 06 08\n07003 01 02 03 04 05 06 09\n");
+    QVERIFY(!path.isEmpty());
+    FileDialogAnswer files(path);
+    {
+        WhenModal<ImportSummaryDialog> anotherCopyFirst([&](ImportSummaryDialog *dialog) {
+            appendDraws(dbPath(), {record("07002", {"01", "02", "03", "04", "05", "06", "08"})});
+            QTest::mouseClick(dialog->findChild<QPushButton *>("importButton"), Qt::LeftButton);
+        });
+        QTest::keyClick(control<DrawGrid>("RxDBGrid1"), Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(anotherCopyFirst.seen());
+    }
+    QCOMPARE(m_boxes->errorBoxes().size(), std::size_t(1));
+    QVERIFY2(m_boxes->errorBoxes().front().text.contains("07002"),
+             qPrintable(m_boxes->errorBoxes().front().text));
+    QCOMPARE(readStoredDraws(dbPath()).size(), std::size_t(2));
+
+    QVERIFY(showActive());
+    control<DrawGrid>("RxDBGrid1")->setFocus();
+    SummaryAnswer summary(true);
+    QTest::keyClick(control<DrawGrid>("RxDBGrid1"), Qt::Key_O, Qt::ControlModifier);
+    QVERIFY2(summary.shown(), qPrintable(messages().join(" | ")));
+    QCOMPARE(summary.sameCount, QStringLiteral("1 期"));
+    QCOMPARE(summary.newCount, QStringLiteral("1 期"));
+    QCOMPARE(m_boxes->errorBoxes().size(), std::size_t(1));
+    QCOMPARE(readStoredDraws(dbPath()).size(), std::size_t(3));
+    QCOMPARE(m_main->DataSource1->rowCount(), 3);
+}
+
+// Back in the window after working in another copy of the program, the grid shows what the file
+// holds.
+void TestHistoryImport::anotherCopysDrawShowsWhenTheWindowIsActiveAgain()
+{
+    QVERIFY(reopenWith({record("07001", {"01", "02", "03", "04", "05", "06", "07"})}));
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    appendDraws(dbPath(), {record("07002", {"01", "02", "03", "04", "05", "06", "08"})});
+    QCOMPARE(m_main->DataSource1->rowCount(), 1);
+
+    QVERIFY(showActive());
+    QCOMPARE(m_main->DataSource1->rowCount(), 2);
+    QCOMPARE(m_main->DataSource1->index(1, 0).data().toString(), QStringLiteral("07002"));
+    QVERIFY(m_boxes->requests.empty());
 }
 
 QTEST_MAIN(TestHistoryImport)

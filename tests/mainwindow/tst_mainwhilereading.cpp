@@ -43,6 +43,7 @@ private slots:
     void importChecksAgainstEveryDraw();
     void readingFailureIsShownAndTheTableCloses();
     void aLongWaitShowsItsProgressOverTheGrid();
+    void boxAtFirstShowingLeavesTheFileWritable();
 
 private:
     // A new window on the draws, shown, its table read only as far as the first showing needs.
@@ -261,6 +262,46 @@ void TestMainWhileReading::aLongWaitShowsItsProgressOverTheGrid()
     QTRY_VERIFY(bar->isHidden());
     QVERIFY(!queuedSawLoading);
     QCOMPARE(queuedCell, control<QLineEdit>("Edit1")->text());
+}
+
+// The last period is no number, so the first showing reports it while the table is still being
+// read. Another copy of the program can store a draw while that box waits for the user.
+void TestMainWhileReading::boxAtFirstShowingLeavesTheFileWritable()
+{
+    std::vector<DrawRecord> draws = m_draws;
+    DrawRecord odd = draws.back();
+    odd.bh = "QQ001";
+    draws.push_back(odd);
+    m_main.reset();
+    m_table = std::make_unique<DrawTable>();
+    appendDraws(dbPath(), draws);
+    m_main = std::make_unique<Tmain>(*m_table, m_dir->path());
+    m_main->backgroundRead().setPaused(true);
+    QVERIFY(m_table->loading());
+
+    DrawRecord other = m_draws.back();
+    other.bh = "20001";
+    QStringList boxes;
+    QString otherCopy = QStringLiteral("not tried");
+    setMessageBoxHook([&](const MessageBoxRequest &request) {
+        boxes << request.text;
+        try {
+            appendDraws(dbPath(), {other});
+            otherCopy = QStringLiteral("stored");
+        } catch (const std::exception &error) {
+            otherCopy = QString::fromUtf8(error.what());
+        }
+        return QMessageBox::Ok;
+    });
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.front().contains("QQ001"), qPrintable(boxes.front()));
+    QCOMPARE(otherCopy, QStringLiteral("stored"));
+
+    m_main->backgroundRead().setPaused(false);
+    QTRY_VERIFY(!m_table->loading());
+    QVERIFY(m_table->findStored("20001") >= 0);
 }
 
 QTEST_MAIN(TestMainWhileReading)

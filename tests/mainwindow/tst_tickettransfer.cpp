@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QRadioButton>
 
+#include <sys/stat.h>
+
 // The ticket list's context menu: "复制" and "导出…" take the ticked lines, or every line when
 // none is ticked, one ticket a line.
 class TestTicketTransfer : public QObject, public MainWindowFixture
@@ -21,6 +23,7 @@ private slots:
     void copyAndExport();
     void emptyList_data();
     void emptyList();
+    void exportOntoPipeIsRefused();
 
 private:
     QListWidget *list() const { return control<QListWidget>("CheckListBox1"); }
@@ -126,6 +129,25 @@ void TestTicketTransfer::emptyList()
     QCOMPARE(m_boxes->requests.size(), std::size_t(1));
     QCOMPARE(m_boxes->requests.front().icon, QMessageBox::Information);
     QVERIFY(m_boxes->requests.front().text.contains("号码列表中还没有号码"));
+}
+
+// A pipe chosen as the file to export to stays a pipe; the box says why nothing was saved.
+void TestTicketTransfer::exportOntoPipeIsRefused()
+{
+    QVERIFY(fillList({}));
+    const QString path = m_dir->filePath("号码.txt");
+    QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+    FileDialogAnswer files(path);
+    chooseFromMenu("导出…");
+    QCOMPARE(m_boxes->requests.size(), std::size_t(1));
+    QCOMPARE(m_boxes->requests.front().icon, QMessageBox::Critical);
+    QVERIFY2(m_boxes->requests.front().text.contains("不是普通文件"),
+             qPrintable(m_boxes->requests.front().text));
+    struct stat info
+    {
+    };
+    QVERIFY(::lstat(QFile::encodeName(path).constData(), &info) == 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
 }
 
 QTEST_MAIN(TestTicketTransfer)

@@ -48,7 +48,9 @@ private slots:
     void chosenFolder_data();
     void chosenFolder();
     void installedProgramCreatesTableInUserDataFolder();
+    void unusableUserFolderIsNamedInTheMessage_data();
     void unusableUserFolderIsNamedInTheMessage();
+    void relativeDataHomeIsIgnored();
 
 private:
     QString path(const QString &name) const { return m_root->filePath(name); }
@@ -59,12 +61,14 @@ private:
     std::unique_ptr<WithoutFilePermissionOverride> m_asPlainUser;
     std::unique_ptr<BoxRecorder> m_boxes;
     QByteArray m_savedDataHome;
+    QByteArray m_savedHome;
 };
 
 void TestTableLocation::initTestCase()
 {
     prepareApplication(*qApp);
     m_savedDataHome = qgetenv("XDG_DATA_HOME");
+    m_savedHome = qgetenv("HOME");
 }
 
 void TestTableLocation::init()
@@ -91,6 +95,7 @@ void TestTableLocation::cleanup()
         qunsetenv("XDG_DATA_HOME");
     else
         qputenv("XDG_DATA_HOME", m_savedDataHome);
+    qputenv("HOME", m_savedHome);
 }
 
 void TestTableLocation::chosenFolder_data()
@@ -155,22 +160,53 @@ void TestTableLocation::installedProgramCreatesTableInUserDataFolder()
     QCOMPARE(tableFolder(bin, userTableFolder()), expected);
 }
 
+void TestTableLocation::unusableUserFolderIsNamedInTheMessage_data()
+{
+    QTest::addColumn<QString>("dataHome");
+    QTest::addColumn<QString>("readOnly");
+
+    // The data folder cannot be made in a home folder the user cannot write...
+    QTest::newRow("read-only home folder") << "home/.local/share"
+                                           << "home";
+    // ... nor where a home folder that is missing would be.
+    QTest::newRow("missing home folder") << "locked/home/.local/share"
+                                         << "locked";
+}
+
+// The message says which folder could not be made, where, and why, rather than advising to move
+// an installed program.
 void TestTableLocation::unusableUserFolderIsNamedInTheMessage()
 {
+    QFETCH(QString, dataHome);
+    QFETCH(QString, readOnly);
     if (!permissionsBind())
         QSKIP("running as root, and the power to ignore file permissions cannot be given up");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(path(dataHome)));
     const QString bin = path(QStringLiteral("usr/bin"));
     QVERIFY(makeFolder(bin, ReadOnlyFolder));
-    QVERIFY(makeFolder(path(QStringLiteral("home")), ReadOnlyFolder));
+    QVERIFY(makeFolder(path(readOnly), ReadOnlyFolder));
 
     const QString folder = tableFolder(bin, userTableFolder());
-    QCOMPARE(folder, path(QStringLiteral("home/.local/share/Tessalo")));
+    QCOMPARE(folder, path(dataHome + "/Tessalo"));
     Program program(folder);
     QVERIFY(!program.mainWindow().Table1.isOpen());
     const auto errors = m_boxes->errorBoxes();
     QCOMPARE(errors.size(), size_t(1));
-    const QString file = QDir(folder).filePath(QStringLiteral("DATA.db"));
-    QVERIFY2(errors[0].text.contains(file), qPrintable(errors[0].text));
+    const QString text = errors[0].text;
+    QVERIFY2(text.contains(QDir(folder).filePath(QStringLiteral("DATA.db"))), qPrintable(text));
+    QVERIFY2(text.contains("“" + folder + "”") && text.contains("不能建立") &&
+                 text.contains("“" + path(readOnly) + "”") && text.contains("没有写入权限"),
+             qPrintable(text));
+    QVERIFY2(!text.contains("请把程序放到可以写入的文件夹中再运行"), qPrintable(text));
+}
+
+// The XDG rules: a relative XDG_DATA_HOME is not valid and is ignored, so the table does not
+// follow the folder the program was started from.
+void TestTableLocation::relativeDataHomeIsIgnored()
+{
+    qputenv("HOME", QFile::encodeName(path(QStringLiteral("home"))));
+    qputenv("XDG_DATA_HOME", "relative/share");
+    QCOMPARE(userTableFolder(), path(QStringLiteral("home/.local/share/Tessalo")));
 }
 
 QTEST_MAIN(TestTableLocation)

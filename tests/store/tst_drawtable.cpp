@@ -348,7 +348,8 @@ void TestDrawTable::duplicateFromAnotherConnectionIsRefused()
     table.setFieldText("BH", "07002");
     QVERIFY_THROWS_EXCEPTION(StoreError, table.post());
     QCOMPARE(table.state(), TableState::Inserting);
-    QCOMPARE(table.recordCount(), 1);
+    // The refused post read the file again: the table now shows the other program's draw.
+    QCOMPARE(table.recordCount(), 2);
     table.cancel();
     QCOMPARE(table.fieldText("BH"), std::string("07001"));
 }

@@ -56,6 +56,7 @@ private slots:
     void everyOperationSeesTheWholeTable();
     void loadMoreReadsInStepsAndTellsProgressWhenWaitedFor();
     void readingFailureClosesTheTableAndIsReportedAsAtOpen();
+    void writesBetweenReadingStepsAreCaughtUp();
 
 private:
     Outcome run(const Operation &operation, bool readWholeFirst);
@@ -268,6 +269,42 @@ void TestDrawTableLoading::readingFailureClosesTheTableAndIsReportedAsAtOpen()
     table.open(late.path());
     QVERIFY(!failureOf([&] { table.finishLoading(); }).isEmpty());
     QVERIFY(!table.isOpen());
+}
+
+// No transaction stays open between the reading's steps, so another copy of the program can write
+// then, before and after the point the reading has reached; once read, the table holds what the
+// file holds, and says so to the grid and the watchers.
+void TestDrawTableLoading::writesBetweenReadingStepsAreCaughtUp()
+{
+    TableFixture fixture;
+    fixture.createWith(m_draws);
+    DrawTable table;
+    table.open(fixture.path());
+    QVERIFY(table.loading());
+    Counter watcher;
+    table.addWatcher(&watcher);
+    DrawRecord added = m_draws[4];
+    added.bh = "0000A";
+    fixture.execute("DELETE FROM DATA WHERE BH IN ('00005', '15000')");
+    fixture.insertRaw(added);
+    added.bh = "20001";
+    fixture.insertRaw(added);
+    QVERIFY(table.loadMore());
+    fixture.execute("DELETE FROM DATA WHERE BH = '19999'");
+
+    table.finishLoading();
+    std::vector<std::string> keys;
+    std::vector<std::string> gridKeys;
+    for (int index = 0; index < table.storedCount(); ++index)
+        keys.emplace_back(table.storedText(index, FieldBH));
+    for (int row = 0; row < table.gridRowCount(); ++row)
+        gridKeys.push_back(table.gridText(row, FieldBH));
+    QVERIFY(keys == fixture.fileKeys());
+    QVERIFY(gridKeys == keys);
+    QCOMPARE(table.findStored("00005"), -1);
+    QVERIFY(table.findStored("0000A") >= 0);
+    QVERIFY(watcher.told > 0);
+    table.removeWatcher(&watcher);
 }
 
 QTEST_APPLESS_MAIN(TestDrawTableLoading)

@@ -8,9 +8,11 @@
 
 #include <QDir>
 
+#include <atomic>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 // Creating and opening the file: an existing file is never changed, and a file that cannot be
@@ -31,6 +33,7 @@ private slots:
     void createIfMissingReplacesAFileThatHoldsNothing();
     void createIfMissingLeavesAnyOtherFileAlone_data();
     void createIfMissingLeavesAnyOtherFileAlone();
+    void copiesStartedAtOnceOpenTheSameNewTable();
     void openMissingFileFails();
     void openRefusesAndLeavesTheFileAlone_data();
     void openRefusesAndLeavesTheFileAlone();
@@ -527,6 +530,36 @@ void TestDrawTableOpen::openAndBrowseLeaveAValidFileAlone()
     }
     QCOMPARE(fixture.fileBytes(), before);
     QVERIFY(!exists(fixture.path() + "-journal"));
+}
+
+// Two copies of the program started at once in a folder without DATA.db both make it, as the
+// first showing does: one builds the table and the other opens it, whichever comes first. Each
+// copy is a thread with its own table; the builder's lock belongs to its open file, as between
+// processes.
+void TestDrawTableOpen::copiesStartedAtOnceOpenTheSameNewTable()
+{
+    for (int round = 0; round < 40; ++round) {
+        TableFixture fixture;
+        std::atomic<int> ready{0};
+        QString failures[2];
+        const auto start = [&](int copy) {
+            ++ready;
+            while (ready.load() < 2) {
+            }
+            failures[copy] = failureOf([&] {
+                DrawTable::createIfMissing(fixture.path());
+                DrawTable table;
+                table.open(fixture.path());
+            });
+        };
+        std::thread first(start, 0);
+        std::thread second(start, 1);
+        first.join();
+        second.join();
+        QVERIFY2(failures[0].isEmpty() && failures[1].isEmpty(),
+                 qPrintable(failures[0] + " | " + failures[1]));
+        QCOMPARE(folderEntries(fixture), QStringList{"DATA.db"});
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDrawTableOpen)
