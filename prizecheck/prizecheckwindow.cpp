@@ -8,6 +8,7 @@
 #include "messagebox.h"
 #include "prizesheets.h"
 #include "storedperiods.h"
+#include "toolwindow.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -82,7 +83,9 @@ PrizeCheckWindow::PrizeCheckWindow(DrawTable &table, QWidget *parent)
     fillDrawChoice(QString());
     updateScopeTexts();
     setRunning(false);
-    resize(960, 680);
+    setUpToolWindow(this, QSize(960, 680),
+                    {[this] { return m_run && m_run->running(); },
+                     [this] { runGuarded([this] { cancelBacktest(); }); }});
 }
 
 PrizeCheckWindow::~PrizeCheckWindow()
@@ -92,7 +95,7 @@ PrizeCheckWindow::~PrizeCheckWindow()
 
 void PrizeCheckWindow::buildLayout()
 {
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(toolWindowContent(this));
     layout->addWidget(buildTicketPart(), 2);
     layout->addWidget(buildDrawPart());
     layout->addWidget(buildResultPart(), 3);

@@ -4,6 +4,7 @@
 #include "frequencypage.h"
 #include "guard.h"
 #include "rowchoice.h"
+#include "toolwindow.h"
 #include "trendexport.h"
 #include "trendview.h"
 
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -31,10 +31,8 @@ TrendChartWindow::TrendChartWindow(DrawTable &table, const double &redLimit,
     setWindowTitle(QStringLiteral("走势图"));
     createControls();
     m_table.addWatcher(this);
-    // As wide as the whole table when the screen allows, else most of the screen.
-    const QRect screen = this->screen()->availableGeometry();
-    resize(std::min(sizeHint().width(), screen.width() * 9 / 10),
-           std::min(sizeHint().height(), screen.height() * 9 / 10));
+    // As wide as the whole table when the screen allows.
+    setUpToolWindow(this, toolWindowContent(this)->sizeHint());
 }
 
 TrendChartWindow::~TrendChartWindow()
@@ -76,7 +74,7 @@ void TrendChartWindow::createControls()
     bar->addWidget(m_rowsLabel, 1);
     bar->addWidget(imageButton);
     bar->addWidget(csvButton);
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(toolWindowContent(this));
     layout->addLayout(bar);
     layout->addWidget(m_pages, 1);
 

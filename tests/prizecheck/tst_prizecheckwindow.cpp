@@ -82,6 +82,7 @@ private slots:
     void backtestsTheRangeInForce();
     void backtestCanBeCancelled();
     void copiesAndSavesTheResults();
+    void escapeAndCtrlWClose();
 
 private:
     void addTickets(const QStringList &lines, int checkedRow = -1);
@@ -414,6 +415,34 @@ void TestPrizeCheckWindow::copiesAndSavesTheResults()
     QVERIFY(lines.value(2).startsWith("1,01 02 03 04 05 06 + 07,单式,1,1,"));
     QVERIFY(lines.contains("投注成本：2 元"));
     QVERIFY(m_boxes->errorBoxes().empty());
+}
+
+// Esc and Ctrl+W close the window; while a back-test runs, Esc stops it first.
+void TestPrizeCheckWindow::escapeAndCtrlWClose()
+{
+    QVERIFY(reopenWith(longHistory()));
+    addTickets({"01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16 + 01 02"});
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        QVERIFY(openFromMenu(control<QListWidget>("CheckListBox1")));
+        QApplication::setActiveWindow(window());
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        part<QPlainTextEdit>("ticketEdit")->setFocus();
+        QTest::keySequence(window(), keys);
+        QVERIFY2(!window()->isVisible(), qPrintable(keys.toString()));
+    }
+    QVERIFY(openFromMenu(control<QListWidget>("CheckListBox1")));
+    QApplication::setActiveWindow(window());
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+    part<QRadioButton>("allScope")->click();
+    QTest::mouseClick(part<QPushButton>("backtestButton"), Qt::LeftButton);
+    QVERIFY(part<QPushButton>("cancelButton")->isEnabled());
+    QTest::keyClick(window(), Qt::Key_Escape);
+    QVERIFY(window()->isVisible());
+    QVERIFY(!part<QPushButton>("cancelButton")->isEnabled());
+    QCOMPARE(part<QLabel>("summaryLabel")->text(), QString("回测已取消。"));
+    QTest::keyClick(window(), Qt::Key_Escape);
+    QVERIFY(!window()->isVisible());
 }
 
 QTEST_MAIN(TestPrizeCheckWindow)

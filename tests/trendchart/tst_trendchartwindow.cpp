@@ -85,6 +85,8 @@ private slots:
     void exportsTheTableAsCsv();
     void exportsTheChartAsPng();
     void theFrequencyPageExportsItsBarsAndHasNoOmissionSwitch();
+    void escapeAndCtrlWClose_data();
+    void escapeAndCtrlWClose();
 
 private:
     TrendChartWindow *openChart();
@@ -502,6 +504,28 @@ void TestTrendChartWindow::theFrequencyPageExportsItsBarsAndHasNoOmissionSwitch(
     QCOMPARE(image.size(), page->size() * page->devicePixelRatio());
     pages->setCurrentIndex(0);
     QVERIFY(omissions->isEnabled());
+}
+
+void TestTrendChartWindow::escapeAndCtrlWClose_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("Esc") << QKeySequence(Qt::Key_Escape);
+    QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W);
+}
+
+void TestTrendChartWindow::escapeAndCtrlWClose()
+{
+    QFETCH(QKeySequence, keys);
+    for (QWidget *focus : {static_cast<QWidget *>(m_chart->findChild<QComboBox *>("rowChoice")),
+                           static_cast<QWidget *>(m_chart->findChild<TrendView *>())}) {
+        QApplication::setActiveWindow(m_main.get());
+        QVERIFY(openChart() == m_chart);
+        QApplication::setActiveWindow(m_chart);
+        QVERIFY(QTest::qWaitForWindowActive(m_chart));
+        focus->setFocus();
+        QTest::keySequence(m_chart, keys);
+        QVERIFY2(!m_chart->isVisible(), qPrintable(focus->metaObject()->className()));
+    }
 }
 
 QTEST_MAIN(TestTrendChartWindow)
