@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -85,7 +86,9 @@ PrizeCheckWindow::PrizeCheckWindow(DrawTable &table, QWidget *parent)
     setRunning(false);
     setUpToolWindow(this, QSize(960, 680),
                     {[this] { return m_run && m_run->running(); },
-                     [this] { runGuarded([this] { cancelBacktest(); }); }});
+                     [this] {
+                         runGuarded([this] { cancelBacktest(); });
+                     }});
 }
 
 PrizeCheckWindow::~PrizeCheckWindow()
@@ -196,7 +199,7 @@ void PrizeCheckWindow::connectControls()
 {
     m_readTimer.setSingleShot(true);
     m_readTimer.setInterval(150);
-    connect(m_ticketEdit, &QPlainTextEdit::textChanged, &m_readTimer, qOverload<>(&QTimer::start));
+    connect(m_ticketEdit, &QPlainTextEdit::textChanged, this, guarded([this] { ticketsEdited(); }));
     connect(&m_readTimer, &QTimer::timeout, this, guarded([this] { readTickets(); }));
     connect(m_drawChoice, &QComboBox::currentTextChanged, this,
             guarded([this] { showChosenDraw(); }));
@@ -214,6 +217,36 @@ void PrizeCheckWindow::openWith(const QStringList &ticketLines, const QString &p
     m_ticketEdit->setPlainText(ticketLines.join(QLatin1Char('\n')));
     readTickets();
     fillDrawChoice(findStoredPeriod(m_table, period) >= 0 ? period : QString());
+    checkIfPossible();
+}
+
+// Opened with tickets and a draw, the window shows their check at once; anything missing is
+// said where the results go, without a box.
+void PrizeCheckWindow::checkIfPossible()
+{
+    const int index = m_table.isOpen() ? findStoredPeriod(m_table, chosenPeriod()) : -1;
+    if (m_lines.tickets.empty() || index < 0 || !compactDraw(m_table, index))
+        return;
+    check();
+}
+
+// Results never stand beside lines they were not computed from.
+void PrizeCheckWindow::ticketsEdited()
+{
+    m_readTimer.start();
+    if (m_run && m_run->running()) {
+        stopBacktest(QStringLiteral("号码已修改，回测已停止。请重新回测。"));
+        return;
+    }
+    if (!m_sheet.rows.isEmpty())
+        clearResults(QStringLiteral("号码已修改。请重新兑奖或回测。"));
+}
+
+void PrizeCheckWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous() && m_run && m_run->running())
+        runGuarded([this] { stopBacktest(QStringLiteral("窗口已关闭，回测已停止。")); });
 }
 
 QString PrizeCheckWindow::chosenPeriod() const
@@ -226,6 +259,8 @@ void PrizeCheckWindow::drawsChanged()
     runGuarded([this] {
         if (m_run && m_run->running())
             stopBacktest(QStringLiteral("开奖数据有变化，回测已停止。请重新回测。"));
+        else if (!m_sheet.rows.isEmpty())
+            clearResults(QStringLiteral("开奖数据有变化。请重新兑奖或回测。"));
         fillDrawChoice(chosenPeriod());
         updateScopeTexts();
     });
@@ -310,6 +345,8 @@ void PrizeCheckWindow::fillDrawChoice(const QString &keep)
 void PrizeCheckWindow::showChosenDraw()
 {
     const QString period = chosenPeriod();
+    if (!m_sheetPeriod.isEmpty() && period != m_sheetPeriod)
+        clearResults(QStringLiteral("期号已改变。请重新兑奖。"));
     const int index = m_table.isOpen() ? findStoredPeriod(m_table, period) : -1;
     if (index < 0) {
         m_drawBalls->setText(period.isEmpty() ? QStringLiteral("还没有开奖数据")
@@ -351,6 +388,7 @@ void PrizeCheckWindow::check()
                                      "请先在表格中改正这一期")
                           .arg(period));
     showSheet(checkSheet(tickets, *draw, period));
+    m_sheetPeriod = period;
 }
 
 void PrizeCheckWindow::startBacktest()
@@ -419,6 +457,7 @@ void PrizeCheckWindow::setRunning(bool running)
 void PrizeCheckWindow::showSheet(const ResultSheet &sheet)
 {
     m_sheet = sheet;
+    m_sheetPeriod.clear();
     m_resultTable->clear();
     m_resultTable->setColumnCount(int(sheet.header.size()));
     m_resultTable->setHorizontalHeaderLabels(sheet.header);
@@ -443,6 +482,7 @@ void PrizeCheckWindow::showSheet(const ResultSheet &sheet)
 void PrizeCheckWindow::clearResults(const QString &status)
 {
     m_sheet = ResultSheet();
+    m_sheetPeriod.clear();
     m_resultTable->clear();
     m_resultTable->setRowCount(0);
     m_resultTable->setColumnCount(0);

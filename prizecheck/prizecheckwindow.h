@@ -36,6 +36,9 @@ public:
 
     void drawsChanged() override;
 
+protected:
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void buildLayout();
     QWidget *buildTicketPart();
@@ -50,6 +53,8 @@ private:
     void updateScopeTexts();
 
     void check();
+    void checkIfPossible();
+    void ticketsEdited();
     void startBacktest();
     void cancelBacktest();
     void backtestProgressed(int done, int total);
@@ -66,6 +71,8 @@ private:
     DrawTable &m_table;
     TicketLines m_lines;
     ResultSheet m_sheet;
+    // The period a shown check is for; empty when no check is shown.
+    QString m_sheetPeriod;
     BacktestRun *m_run = nullptr;
     QString m_lastFolder;
     QTimer m_readTimer;

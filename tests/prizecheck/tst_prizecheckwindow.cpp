@@ -83,6 +83,9 @@ private slots:
     void backtestCanBeCancelled();
     void copiesAndSavesTheResults();
     void escapeAndCtrlWClose();
+    void resultsFollowTheirInputs();
+    void backtestStopsWhenItsInputsGo_data();
+    void backtestStopsWhenItsInputsGo();
 
 private:
     void addTickets(const QStringList &lines, int checkedRow = -1);
@@ -385,8 +388,8 @@ void TestPrizeCheckWindow::backtestCanBeCancelled()
 
 void TestPrizeCheckWindow::copiesAndSavesTheResults()
 {
-    addTickets({"01,02,03,04,05,06,07"});
     QVERIFY(openFromMenu(control<QListWidget>("CheckListBox1")));
+    typeTickets("01,02,03,04,05,06,07");
     QTest::mouseClick(part<QPushButton>("copyButton"), Qt::LeftButton);
     QCOMPARE(m_boxes->requests.size(), size_t(1)); // nothing to copy yet
     part<QComboBox>("drawChoice")->setCurrentText("26010");
@@ -415,6 +418,99 @@ void TestPrizeCheckWindow::copiesAndSavesTheResults()
     QVERIFY(lines.value(2).startsWith("1,01 02 03 04 05 06 + 07,单式,1,1,"));
     QVERIFY(lines.contains("投注成本：2 元"));
     QVERIFY(m_boxes->errorBoxes().empty());
+}
+
+// Opened with tickets and a draw, the window shows their check at once; another opening, another
+// draw or an edit of the box never leaves the earlier result in sight.
+void TestPrizeCheckWindow::resultsFollowTheirInputs()
+{
+    addTickets({"01,02,03,04,05,06,07"});
+    m_table->moveToGridRow(0);
+    QVERIFY(openFromMenu(control<DrawGrid>("RxDBGrid1")));
+    auto *results = part<QTableWidget>("resultTable");
+    auto *summary = part<QLabel>("summaryLabel");
+    const auto cellText = [&](int r, const QString &name) {
+        return window()->results().rows.value(r).value(window()->results().header.indexOf(name));
+    };
+    QCOMPARE(results->rowCount(), 1);
+    QVERIFY2(summary->text().startsWith("兑奖：第 26010 期"), qPrintable(summary->text()));
+    QVERIFY2(summary->text().contains("号码：号码框第 1 行，共 1 注"), qPrintable(summary->text()));
+    QCOMPARE(cellText(0, "一等奖"), QString("1"));
+
+    // Reopened with other tickets and another draw: their result, not the earlier one.
+    window()->close();
+    control<QListWidget>("CheckListBox1")->clear();
+    addTickets({"01,02,03,20,21,22,16", "01,02,03,30,31,32,07"});
+    m_table->moveToGridRow(4);
+    QVERIFY(openFromMenu(control<DrawGrid>("RxDBGrid1")));
+    QCOMPARE(results->rowCount(), 2);
+    QVERIFY2(summary->text().startsWith("兑奖：第 26014 期"), qPrintable(summary->text()));
+    QVERIFY2(summary->text().contains("号码：号码框中有效的 2 行（第 1 至 2 行），共 2 注"),
+             qPrintable(summary->text()));
+    QCOMPARE(cellText(0, "一等奖"), QString("1"));
+    QCOMPARE(cellText(1, "一等奖"), QString());
+
+    // Another draw chosen: the result goes until checked again.
+    part<QComboBox>("drawChoice")->setCurrentText("26012");
+    QCOMPARE(results->rowCount(), 0);
+    QVERIFY2(summary->text().contains("期号已改变"), qPrintable(summary->text()));
+    QTest::mouseClick(part<QPushButton>("checkButton"), Qt::LeftButton);
+    QCOMPARE(results->rowCount(), 2);
+    QVERIFY(summary->text().startsWith("兑奖：第 26012 期"));
+
+    // An edit of the box: the same.
+    auto *edit = part<QPlainTextEdit>("ticketEdit");
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(results->rowCount(), 0);
+    QVERIFY(window()->results().rows.isEmpty());
+    QVERIFY2(summary->text().contains("号码已修改"), qPrintable(summary->text()));
+
+    // A change of the stored draws: the same.
+    QTest::mouseClick(part<QPushButton>("checkButton"), Qt::LeftButton);
+    QCOMPARE(results->rowCount(), 1);
+    m_table->last();
+    m_table->deleteCurrent();
+    QCOMPARE(results->rowCount(), 0);
+    QVERIFY2(summary->text().contains("开奖数据有变化"), qPrintable(summary->text()));
+    QVERIFY(m_boxes->errorBoxes().empty());
+}
+
+void TestPrizeCheckWindow::backtestStopsWhenItsInputsGo_data()
+{
+    QTest::addColumn<bool>("closeWindow");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("box edited") << false << QString("号码已修改，回测已停止。请重新回测。");
+    QTest::newRow("window closed") << true << QString("窗口已关闭，回测已停止。");
+}
+
+void TestPrizeCheckWindow::backtestStopsWhenItsInputsGo()
+{
+    QFETCH(bool, closeWindow);
+    QFETCH(QString, status);
+    QVERIFY(reopenWith(longHistory()));
+    QStringList tickets;
+    for (int i = 0; i < 20; ++i)
+        tickets << QString("01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 %1 + 01 02").arg(16 + i);
+    addTickets(tickets);
+    QVERIFY(openFromMenu(control<QListWidget>("CheckListBox1")));
+    part<QRadioButton>("allScope")->click();
+    QTest::mouseClick(part<QPushButton>("backtestButton"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return part<QProgressBar>("backtestProgress")->value() > 0; }));
+    if (closeWindow) {
+        window()->close();
+    } else {
+        auto *edit = part<QPlainTextEdit>("ticketEdit");
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    }
+    QVERIFY(!part<QPushButton>("cancelButton")->isEnabled());
+    QCOMPARE(part<QLabel>("summaryLabel")->text(), status);
+    QTest::qWait(300);
+    QVERIFY(window()->results().rows.isEmpty());
+    QCOMPARE(part<QTableWidget>("resultTable")->rowCount(), 0);
 }
 
 // Esc and Ctrl+W close the window; while a back-test runs, Esc stops it first.
