@@ -510,4 +510,7 @@ void PrizeCheckWindow::saveResults()
     if (path.isEmpty())
         return;
     writeWholeFile(path, sheetCsv(m_sheet));
+    showInformation(this, QStringLiteral("已把 %1 行兑奖结果保存到“%2”。")
+                              .arg(m_sheet.rows.size())
+                              .arg(QDir::toNativeSeparators(path)));
 }

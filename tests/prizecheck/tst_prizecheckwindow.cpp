@@ -418,6 +418,10 @@ void TestPrizeCheckWindow::copiesAndSavesTheResults()
     QVERIFY(lines.value(2).startsWith("1,01 02 03 04 05 06 + 07,单式,1,1,"));
     QVERIFY(lines.contains("投注成本：2 元"));
     QVERIFY(m_boxes->errorBoxes().empty());
+    // Done, as the grid's export says it: the count and the file.
+    QCOMPARE(m_boxes->requests.back().text, QString("已把 1 行兑奖结果保存到“%1”。")
+                                                .arg(QDir::toNativeSeparators(chosen + ".csv")));
+    QCOMPARE(m_boxes->requests.back().window, window());
 }
 
 // Opened with tickets and a draw, the window shows their check at once; another opening, another
