@@ -216,7 +216,7 @@ void PrizeCheckWindow::openWith(const QStringList &ticketLines, const QString &p
 {
     m_ticketEdit->setPlainText(ticketLines.join(QLatin1Char('\n')));
     readTickets();
-    fillDrawChoice(findStoredPeriod(m_table, period) >= 0 ? period : QString());
+    fillDrawChoice(period);
     checkIfPossible();
 }
 
@@ -224,8 +224,7 @@ void PrizeCheckWindow::openWith(const QStringList &ticketLines, const QString &p
 // said where the results go, without a box.
 void PrizeCheckWindow::checkIfPossible()
 {
-    const int index = m_table.isOpen() ? findStoredPeriod(m_table, chosenPeriod()) : -1;
-    if (m_lines.tickets.empty() || index < 0 || !compactDraw(m_table, index))
+    if (m_lines.tickets.empty() || m_chosenIndex < 0 || !compactDraw(m_table, m_chosenIndex))
         return;
     check();
 }
@@ -325,35 +324,38 @@ void PrizeCheckWindow::showTicketLines()
     m_ticketSummary->setText(summary);
 }
 
+// Chooses keep, or the latest draw when keep is empty or not stored.
 void PrizeCheckWindow::fillDrawChoice(const QString &keep)
 {
     const int count = m_table.isOpen() ? m_table.storedCount() : 0;
     QStringList periods;
     for (int index = count - 1; index >= 0 && index >= count - ListedDraws; --index)
         periods << storedPeriod(m_table, index);
-    QString chosen = keep;
-    if (chosen.isEmpty() || (count > 0 && findStoredPeriod(m_table, chosen) < 0))
-        chosen = periods.value(0);
     const QSignalBlocker blocker(m_drawChoice);
     m_drawChoice->clear();
     m_drawChoice->addItems(periods);
-    m_drawChoice->setCurrentIndex(static_cast<int>(periods.indexOf(chosen)));
-    m_drawChoice->setEditText(chosen);
-    showChosenDraw();
+    for (const QString &chosen : {keep, periods.value(0)}) {
+        m_drawChoice->setCurrentIndex(static_cast<int>(periods.indexOf(chosen)));
+        m_drawChoice->setEditText(chosen);
+        showChosenDraw();
+        if (m_chosenIndex >= 0 || periods.isEmpty())
+            break;
+    }
 }
 
+// The one look-up of the chosen period; the check uses what it found.
 void PrizeCheckWindow::showChosenDraw()
 {
     const QString period = chosenPeriod();
     if (!m_sheetPeriod.isEmpty() && period != m_sheetPeriod)
         clearResults(QStringLiteral("期号已改变。请重新兑奖。"));
-    const int index = m_table.isOpen() ? findStoredPeriod(m_table, period) : -1;
-    if (index < 0) {
+    m_chosenIndex = findStoredPeriod(m_table, period);
+    if (m_chosenIndex < 0) {
         m_drawBalls->setText(period.isEmpty() ? QStringLiteral("还没有开奖数据")
                                               : QStringLiteral("没有保存这一期"));
         return;
     }
-    const std::optional<CompactDraw> draw = compactDraw(m_table, index);
+    const std::optional<CompactDraw> draw = compactDraw(m_table, m_chosenIndex);
     m_drawBalls->setText(draw ? drawMarkup(*draw) : QStringLiteral("这一期的开奖号码无效"));
 }
 
@@ -378,11 +380,10 @@ void PrizeCheckWindow::check()
 {
     const std::vector<ParsedTicketLine> tickets = ticketsToCheck();
     const QString period = chosenPeriod();
-    const int index = m_table.isOpen() ? findStoredPeriod(m_table, period) : -1;
-    if (index < 0)
+    if (m_chosenIndex < 0)
         throw failure(
             QStringLiteral("没有第 %1 期的开奖数据。请从列表中选择或输入已保存的期号").arg(period));
-    const std::optional<CompactDraw> draw = compactDraw(m_table, index);
+    const std::optional<CompactDraw> draw = compactDraw(m_table, m_chosenIndex);
     if (!draw)
         throw failure(QStringLiteral("第 %1 期的开奖号码不是 6 个不同的红球和 1 个蓝球，无法兑奖。"
                                      "请先在表格中改正这一期")

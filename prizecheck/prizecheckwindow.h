@@ -75,6 +75,8 @@ private:
     QString m_sheetPeriod;
     BacktestRun *m_run = nullptr;
     QString m_lastFolder;
+    // The stored index of the chosen draw, -1 when the chosen period is not stored.
+    int m_chosenIndex = -1;
     QTimer m_readTimer;
 
     QPlainTextEdit *m_ticketEdit = nullptr;
