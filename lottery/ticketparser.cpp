@@ -205,12 +205,10 @@ TicketParseResult checkCounts(const Sections &s, Ticket ticket)
     return result;
 }
 
-} // namespace
-
-TicketParseResult parseTicket(std::string_view line)
+TicketParseResult parseTokens(const std::vector<Token> &tokens)
 {
     Sections s;
-    if (const std::string message = splitSections(tokenize(line), s); !message.empty())
+    if (const std::string message = splitSections(tokens, s); !message.empty())
         return failure(TicketReject::BadText, message);
     if (!s.plus && !s.banker && s.reds.size() == size_t(BallsPerDraw)) {
         s.blues.push_back(s.reds.back());
@@ -234,14 +232,32 @@ TicketParseResult parseTicket(std::string_view line)
     return checkCounts(s, ticket);
 }
 
+} // namespace
+
+TicketParseResult parseTicket(std::string_view line)
+{
+    return parseTokens(tokenize(line));
+}
+
+TicketLineParse parseTicketLine(std::string_view line)
+{
+    const std::vector<Token> tokens = tokenize(line);
+    TicketLineParse result;
+    result.blank = tokens.empty();
+    if (!result.blank)
+        result.parsed = parseTokens(tokens);
+    return result;
+}
+
 TicketLines parseTicketLines(const std::vector<std::string> &lines)
 {
     TicketLines result;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string &text = lines[i];
-        if (tokenize(text).empty())
+        const TicketLineParse line = parseTicketLine(text);
+        if (line.blank)
             continue;
-        const TicketParseResult parsed = parseTicket(text);
+        const TicketParseResult &parsed = line.parsed;
         const int lineNumber = int(i) + 1;
         if (parsed.ok)
             result.tickets.push_back({lineNumber, text, parsed.ticket});

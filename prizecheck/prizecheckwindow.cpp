@@ -8,6 +8,7 @@
 #include "messagebox.h"
 #include "prizesheets.h"
 #include "storedperiods.h"
+#include "ticketlinesmodel.h"
 #include "toolwindow.h"
 
 #include <QClipboard>
@@ -24,7 +25,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -47,9 +51,9 @@ std::runtime_error failure(const QString &message)
     return std::runtime_error(message.toStdString());
 }
 
-QTableWidget *makeTable(const QString &name, QWidget *parent)
+template <typename View> View *makeTable(const QString &name, QWidget *parent)
 {
-    auto *table = new QTableWidget(parent);
+    auto *table = new View(parent);
     table->setObjectName(name);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -64,11 +68,10 @@ QTableWidgetItem *cell(const QString &text)
     return new QTableWidgetItem(text);
 }
 
-QString kindName(TicketKind kind)
+// A line of the box as the parser reads it.
+std::string lineText(const QTextBlock &block)
 {
-    return kind == TicketKind::Single     ? QStringLiteral("单式")
-           : kind == TicketKind::Multiple ? QStringLiteral("复式")
-                                          : QStringLiteral("胆拖");
+    return block.text().replace(QChar::Nbsp, QLatin1Char(' ')).toStdString();
 }
 
 } // namespace
@@ -112,11 +115,20 @@ QWidget *PrizeCheckWindow::buildTicketPart()
     m_ticketEdit->setObjectName(QStringLiteral("ticketEdit"));
     m_ticketEdit->setPlaceholderText(TicketPlaceholder);
     m_ticketEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_ticketTable = makeTable(QStringLiteral("ticketTable"), box);
-    m_ticketTable->setColumnCount(4);
-    m_ticketTable->setHorizontalHeaderLabels({QStringLiteral("行"), QStringLiteral("注数"),
-                                              QStringLiteral("金额（元）"),
-                                              QStringLiteral("类型或无效原因")});
+    m_ticketModel = new TicketLinesModel(this);
+    m_ticketTable = makeTable<QTableView>(QStringLiteral("ticketTable"), box);
+    m_ticketTable->setModel(m_ticketModel);
+    // Rows of one height, so that the view paints the rows in sight and nothing else, however
+    // many lines the box holds; a long reason is cut and read whole in its tooltip.
+    m_ticketTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    const QFontMetrics metrics = m_ticketTable->fontMetrics();
+    for (int column = 0; column < 3; ++column)
+        m_ticketTable->setColumnWidth(
+            column, std::max(metrics.horizontalAdvance(QStringLiteral("0000000")),
+                             metrics.horizontalAdvance(
+                                 m_ticketModel->headerData(column, Qt::Horizontal, Qt::DisplayRole)
+                                     .toString())) +
+                        2 * metrics.averageCharWidth());
     m_ticketSummary = new QLabel(box);
     m_ticketSummary->setObjectName(QStringLiteral("ticketSummary"));
     m_ticketSummary->setWordWrap(true);
@@ -176,7 +188,7 @@ QWidget *PrizeCheckWindow::buildResultPart()
 {
     auto *box = new QGroupBox(QStringLiteral("结果"), this);
     auto *rows = new QVBoxLayout(box);
-    m_resultTable = makeTable(QStringLiteral("resultTable"), box);
+    m_resultTable = makeTable<QTableWidget>(QStringLiteral("resultTable"), box);
     m_summary = new QLabel(box);
     m_summary->setObjectName(QStringLiteral("summaryLabel"));
     m_summary->setWordWrap(true);
@@ -197,10 +209,11 @@ QWidget *PrizeCheckWindow::buildResultPart()
 
 void PrizeCheckWindow::connectControls()
 {
-    m_readTimer.setSingleShot(true);
-    m_readTimer.setInterval(150);
+    connect(m_ticketEdit->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) {
+                runGuarded([&] { ticketTextChanged(position, added); });
+            });
     connect(m_ticketEdit, &QPlainTextEdit::textChanged, this, guarded([this] { ticketsEdited(); }));
-    connect(&m_readTimer, &QTimer::timeout, this, guarded([this] { readTickets(); }));
     connect(m_drawChoice, &QComboBox::currentTextChanged, this,
             guarded([this] { showChosenDraw(); }));
     connect(m_drawChoice->lineEdit(), &QLineEdit::returnPressed, this,
@@ -215,7 +228,6 @@ void PrizeCheckWindow::connectControls()
 void PrizeCheckWindow::openWith(const QStringList &ticketLines, const QString &period)
 {
     m_ticketEdit->setPlainText(ticketLines.join(QLatin1Char('\n')));
-    readTickets();
     fillDrawChoice(period);
     checkIfPossible();
 }
@@ -224,7 +236,8 @@ void PrizeCheckWindow::openWith(const QStringList &ticketLines, const QString &p
 // said where the results go, without a box.
 void PrizeCheckWindow::checkIfPossible()
 {
-    if (m_lines.tickets.empty() || m_chosenIndex < 0 || !compactDraw(m_table, m_chosenIndex))
+    if (m_ticketModel->lines().ticketCount() == 0 || m_chosenIndex < 0 ||
+        !compactDraw(m_table, m_chosenIndex))
         return;
     check();
 }
@@ -232,7 +245,6 @@ void PrizeCheckWindow::checkIfPossible()
 // Results never stand beside lines they were not computed from.
 void PrizeCheckWindow::ticketsEdited()
 {
-    m_readTimer.start();
     if (m_run && m_run->running()) {
         stopBacktest(QStringLiteral("号码已修改，回测已停止。请重新回测。"));
         return;
@@ -265,62 +277,44 @@ void PrizeCheckWindow::drawsChanged()
     });
 }
 
-void PrizeCheckWindow::readTickets()
+// The lines an edit touched are read again, and only those: an edit of one line in a box of
+// many thousand lines costs one line. The lines from the one where the edit began to the one
+// where the text it put in ends replace as many old lines as make the count right.
+void PrizeCheckWindow::ticketTextChanged(int position, int added)
 {
-    m_readTimer.stop();
-    std::vector<std::string> lines;
-    for (const QString &line : m_ticketEdit->toPlainText().split(QLatin1Char('\n')))
-        lines.push_back(line.toStdString());
-    m_lines = parseTicketLines(lines);
-    showTicketLines();
+    const QTextDocument *document = m_ticketEdit->document();
+    const int oldCount = m_ticketModel->lines().lineCount();
+    const int newCount = document->blockCount();
+    const QTextBlock firstBlock = document->findBlock(position);
+    const QTextBlock lastBlock =
+        document->findBlock(std::min(position + added, document->characterCount() - 1));
+    int first = firstBlock.blockNumber();
+    int last = std::max(lastBlock.blockNumber(), first + newCount - oldCount - 1);
+    int replaced = last - first + 1 - (newCount - oldCount);
+    if (!firstBlock.isValid() || !lastBlock.isValid() || replaced < 0 ||
+        first + replaced > oldCount) {
+        first = 0;
+        last = newCount - 1;
+        replaced = oldCount;
+    }
+    std::vector<std::string> texts;
+    texts.reserve(size_t(last - first + 1));
+    for (QTextBlock block = document->findBlockByNumber(first);
+         block.isValid() && block.blockNumber() <= last; block = block.next())
+        texts.push_back(lineText(block));
+    m_ticketModel->replaceLines(first, replaced, texts);
+    showTicketSummary();
 }
 
-void PrizeCheckWindow::showTicketLines()
+void PrizeCheckWindow::showTicketSummary()
 {
-    const size_t rows = m_lines.tickets.size() + m_lines.rejects.size();
-    m_ticketTable->setRowCount(int(rows));
-    int64_t bets = 0;
-    size_t t = 0;
-    size_t r = 0;
-    // Tickets and rejects merged back into line order.
-    for (int row = 0; row < int(rows); ++row) {
-        const bool ticketNext = r == m_lines.rejects.size() ||
-                                (t < m_lines.tickets.size() &&
-                                 m_lines.tickets[t].lineNumber < m_lines.rejects[r].lineNumber);
-        if (ticketNext) {
-            const ParsedTicketLine &line = m_lines.tickets[t++];
-            const int64_t lineBets = line.ticket.bets();
-            bets += lineBets;
-            m_ticketTable->setItem(row, 0, cell(QString::number(line.lineNumber)));
-            m_ticketTable->setItem(row, 1, cell(QString::number(lineBets)));
-            m_ticketTable->setItem(row, 2, cell(QString::number(lineBets * BetPrice)));
-            m_ticketTable->setItem(row, 3, cell(kindName(line.ticket.kind)));
-            continue;
-        }
-        const RejectedTicketLine &reject = m_lines.rejects[r++];
-        m_ticketTable->setItem(row, 0, cell(QString::number(reject.lineNumber)));
-        m_ticketTable->setItem(row, 1, cell(QString()));
-        m_ticketTable->setItem(row, 2, cell(QString()));
-        auto *reason = cell(QStringLiteral("无效：%1（%2）")
-                                .arg(QString::fromStdString(reject.error.message),
-                                     QString::fromStdString(reject.text).trimmed()));
-        reason->setForeground(QColor(0xc8, 0x10, 0x2e));
-        reason->setToolTip(reason->text());
-        m_ticketTable->setItem(row, 3, reason);
-    }
-    // The numbers take what they need; the kind or the reason takes the rest of the width and
-    // wraps, so a long reason is read whole without scrolling sideways.
-    for (int column = 0; column < 3; ++column)
-        m_ticketTable->resizeColumnToContents(column);
-    m_ticketTable->setWordWrap(true);
-    m_ticketTable->resizeRowsToContents();
+    const EditedTicketLines &lines = m_ticketModel->lines();
     QString summary = QStringLiteral("有效 %1 行，共 %2 注，%3 元")
-                          .arg(m_lines.tickets.size())
-                          .arg(bets)
-                          .arg(bets * BetPrice);
-    if (!m_lines.rejects.empty())
-        summary +=
-            QStringLiteral("；%1 行无效，不参加兑奖（见右侧原因）").arg(m_lines.rejects.size());
+                          .arg(lines.ticketCount())
+                          .arg(lines.bets())
+                          .arg(lines.bets() * BetPrice);
+    if (lines.rejectCount() > 0)
+        summary += QStringLiteral("；%1 行无效，不参加兑奖（见右侧原因）").arg(lines.rejectCount());
     m_ticketSummary->setText(summary);
 }
 
@@ -369,11 +363,10 @@ void PrizeCheckWindow::updateScopeTexts()
 
 std::vector<ParsedTicketLine> PrizeCheckWindow::ticketsToCheck()
 {
-    readTickets();
-    if (m_lines.tickets.empty())
+    if (m_ticketModel->lines().ticketCount() == 0)
         throw failure(QStringLiteral("号码框中没有有效的号码。请每行输入一注，例如 "
                                      "01 02 03 04 05 06 + 07，再兑奖或回测"));
-    return m_lines.tickets;
+    return m_ticketModel->lines().tickets();
 }
 
 void PrizeCheckWindow::check()
@@ -476,7 +469,8 @@ void PrizeCheckWindow::showSheet(const ResultSheet &sheet)
         m_resultTable->setCellWidget(row, sheet.ticketColumn, label);
     }
     m_resultTable->resizeColumnsToContents();
-    m_resultTable->resizeRowsToContents();
+    if (marked)
+        m_resultTable->resizeRowsToContents();
     m_summary->setText((QStringList{sheet.title} + sheet.summary).join(QLatin1Char('\n')));
 }
 

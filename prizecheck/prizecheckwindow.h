@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 
 class BacktestRun;
@@ -16,7 +15,9 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QTableView;
 class QTableWidget;
+class TicketLinesModel;
 
 // The prize check window ("兑奖"): ticket lines checked against one stored draw, or back-tested
 // against every draw of the range in force or of the whole table, and whether their reds were ever
@@ -46,8 +47,8 @@ private:
     QWidget *buildResultPart();
     void connectControls();
 
-    void readTickets();
-    void showTicketLines();
+    void ticketTextChanged(int position, int added);
+    void showTicketSummary();
     void fillDrawChoice(const QString &keep);
     void showChosenDraw();
     void updateScopeTexts();
@@ -69,7 +70,7 @@ private:
     std::vector<ParsedTicketLine> ticketsToCheck();
 
     DrawTable &m_table;
-    TicketLines m_lines;
+    TicketLinesModel *m_ticketModel = nullptr;
     ResultSheet m_sheet;
     // The period a shown check is for; empty when no check is shown.
     QString m_sheetPeriod;
@@ -77,10 +78,9 @@ private:
     QString m_lastFolder;
     // The stored index of the chosen draw, -1 when the chosen period is not stored.
     int m_chosenIndex = -1;
-    QTimer m_readTimer;
 
     QPlainTextEdit *m_ticketEdit = nullptr;
-    QTableWidget *m_ticketTable = nullptr;
+    QTableView *m_ticketTable = nullptr;
     QLabel *m_ticketSummary = nullptr;
     QComboBox *m_drawChoice = nullptr;
     QLabel *m_drawBalls = nullptr;

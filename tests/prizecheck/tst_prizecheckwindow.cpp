@@ -13,7 +13,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTextBlock>
 #include <QTimer>
 #include <QtTest>
 
@@ -82,10 +84,11 @@ private slots:
     void backtestsTheRangeInForce();
     void backtestCanBeCancelled();
     void copiesAndSavesTheResults();
-    void escapeAndCtrlWClose();
     void resultsFollowTheirInputs();
     void backtestStopsWhenItsInputsGo_data();
     void backtestStopsWhenItsInputsGo();
+    void escapeAndCtrlWClose();
+    void aBigPasteIsListedAndEditedLineByLine();
 
 private:
     void addTickets(const QStringList &lines, int checkedRow = -1);
@@ -158,7 +161,7 @@ void TestPrizeCheckWindow::typeTickets(const QString &text)
     QTest::keyClick(edit, Qt::Key_Delete);
     QVERIFY(commit(text));
     QVERIFY(QTest::qWaitFor([&] {
-        return part<QTableWidget>("ticketTable")->rowCount() == text.split('\n').size() ||
+        return part<QTableView>("ticketTable")->model()->rowCount() == text.split('\n').size() ||
                text.isEmpty();
     }));
 }
@@ -215,11 +218,11 @@ void TestPrizeCheckWindow::ticketBoxShowsBetsCostAndRejects()
     QVERIFY(openFromMenu(control<QListWidget>("CheckListBox1")));
     typeTickets("01 02 03 04 05 06 07 08 + 05 09\n胆 01 02 拖 03 04 05 06 07 + 09\n"
                 "01 02 03 04 05 05 + 07\n01,02,03,04,05,06,07");
-    auto *table = part<QTableWidget>("ticketTable");
+    const QAbstractItemModel *table = part<QTableView>("ticketTable")->model();
     const auto row = [&](int r) {
         QStringList cells;
         for (int c = 0; c < table->columnCount(); ++c)
-            cells << table->item(r, c)->text();
+            cells << table->index(r, c).data().toString();
         return cells;
     };
     QCOMPARE(row(0), (QStringList{"1", "56", "112", "复式"}));
@@ -419,8 +422,9 @@ void TestPrizeCheckWindow::copiesAndSavesTheResults()
     QVERIFY(lines.contains("投注成本：2 元"));
     QVERIFY(m_boxes->errorBoxes().empty());
     // Done, as the grid's export says it: the count and the file.
-    QCOMPARE(m_boxes->requests.back().text, QString("已把 1 行兑奖结果保存到“%1”。")
-                                                .arg(QDir::toNativeSeparators(chosen + ".csv")));
+    QCOMPARE(
+        m_boxes->requests.back().text,
+        QString("已把 1 行兑奖结果保存到“%1”。").arg(QDir::toNativeSeparators(chosen + ".csv")));
     QCOMPARE(m_boxes->requests.back().window, window());
 }
 
@@ -543,6 +547,55 @@ void TestPrizeCheckWindow::escapeAndCtrlWClose()
     QCOMPARE(part<QLabel>("summaryLabel")->text(), QString("回测已取消。"));
     QTest::keyClick(window(), Qt::Key_Escape);
     QVERIFY(!window()->isVisible());
+}
+
+// 20,000 lines pasted are all listed; an edit of one line changes its row and the counts only,
+// and a new line numbers the rows after it again.
+void TestPrizeCheckWindow::aBigPasteIsListedAndEditedLineByLine()
+{
+    QVERIFY(openFromMenu(control<QListWidget>("CheckListBox1")));
+    constexpr int Lines = 20000;
+    QStringList lines;
+    for (int i = 0; i < Lines; ++i)
+        lines << (i % 100 == 99 ? QString() : QString("01 02 03 04 05 06 + %1").arg(i % 16 + 1));
+    auto *edit = part<QPlainTextEdit>("ticketEdit");
+    edit->setPlainText(lines.join('\n'));
+    const QAbstractItemModel *table = part<QTableView>("ticketTable")->model();
+    const int listed = Lines - Lines / 100;
+    QCOMPARE(table->rowCount(), listed);
+    QVERIFY2(part<QLabel>("ticketSummary")
+                 ->text()
+                 .startsWith(QString("有效 %1 行，共 %1 注，%2 元").arg(listed).arg(2 * listed)),
+             qPrintable(part<QLabel>("ticketSummary")->text()));
+
+    // Line 10,001 (row 9,901) made invalid by a keystroke.
+    QTextCursor cursor(edit->document()->findBlockByNumber(10000));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    edit->setTextCursor(cursor);
+    edit->setFocus();
+    QTest::keyClicks(edit, "9");
+    QCOMPARE(table->index(9900, 0).data().toString(), QString("10001"));
+    QVERIFY2(table->index(9900, 3).data().toString().startsWith("无效：蓝球 19 超出"),
+             qPrintable(table->index(9900, 3).data().toString()));
+    QVERIFY(part<QLabel>("ticketSummary")->text().contains("1 行无效"));
+    // A new line before it: the rows after it are numbered again.
+    cursor.movePosition(QTextCursor::StartOfBlock);
+    edit->setTextCursor(cursor);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(table->rowCount(), listed);
+    QCOMPARE(table->index(9900, 0).data().toString(), QString("10002"));
+    // The last line is blank: the last row is the line before it.
+    QCOMPARE(table->index(listed - 1, 0).data().toString(), QString::number(Lines));
+    // Lines removed across blank ones: the rows and counts follow.
+    QTextCursor selection(edit->document()->findBlockByNumber(50));
+    selection.setPosition(edit->document()->findBlockByNumber(350).position(),
+                          QTextCursor::KeepAnchor);
+    edit->setTextCursor(selection);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QCOMPARE(table->rowCount(), listed - 297);
+    QCOMPARE(table->index(50, 0).data().toString(), QString("51"));
+    QCOMPARE(table->index(table->rowCount() - 1, 0).data().toString(),
+             QString::number(Lines - 300));
 }
 
 QTEST_MAIN(TestPrizeCheckWindow)
