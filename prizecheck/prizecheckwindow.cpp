@@ -464,8 +464,8 @@ void PrizeCheckWindow::showSheet(const ResultSheet &sheet)
             continue;
         auto *label = new QLabel(sheet.ticketMarkup[row]);
         label->setTextFormat(Qt::RichText);
+        label->setToolTip(sheet.rows[row][sheet.ticketColumn]);
         m_resultTable->item(row, sheet.ticketColumn)->setText(QString());
-        m_resultTable->item(row, sheet.ticketColumn)->setToolTip(sheet.rows[row][1]);
         m_resultTable->setCellWidget(row, sheet.ticketColumn, label);
     }
     m_resultTable->resizeColumnsToContents();

@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -66,6 +67,17 @@ void whenMenuShows(const std::function<void(QMenu *)> &handle, int attempts = 10
     });
 }
 
+// The tooltip a hover at pos shows, or an empty text when none shows.
+QString tipAt(QWidget *widget, const QPoint &pos)
+{
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        return QString("the tooltip before stays");
+    QHelpEvent event(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
+    QApplication::sendEvent(widget, &event);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
 } // namespace
 
 class TestPrizeCheckWindow : public QObject, private MainWindowFixture
@@ -88,6 +100,7 @@ private slots:
     void backtestStopsWhenItsInputsGo_data();
     void backtestStopsWhenItsInputsGo();
     void escapeAndCtrlWClose();
+    void markedTicketCellTellsTheTicket();
     void aBigPasteIsListedAndEditedLineByLine();
 
 private:
@@ -547,6 +560,22 @@ void TestPrizeCheckWindow::escapeAndCtrlWClose()
     QCOMPARE(part<QLabel>("summaryLabel")->text(), QString("回测已取消。"));
     QTest::keyClick(window(), Qt::Key_Escape);
     QVERIFY(!window()->isVisible());
+}
+
+// The check marks the ticket's balls in a label over the ticket cell; hovered, it tells the
+// ticket.
+void TestPrizeCheckWindow::markedTicketCellTellsTheTicket()
+{
+    addTickets({"01,02,03,04,05,06,07", "胆 01 02 拖 03 04 05 06 07 + 09"});
+    QVERIFY(openFromMenu(control<QListWidget>("CheckListBox1")));
+    const ResultSheet &sheet = window()->results();
+    QCOMPARE(sheet.rows.size(), 2);
+    auto *results = part<QTableWidget>("resultTable");
+    for (int row = 0; row < 2; ++row) {
+        auto *label = qobject_cast<QLabel *>(results->cellWidget(row, sheet.ticketColumn));
+        QVERIFY(label);
+        QCOMPARE(tipAt(label, label->rect().center()), sheet.rows[row][sheet.ticketColumn]);
+    }
 }
 
 // 20,000 lines pasted are all listed; an edit of one line changes its row and the counts only,
