@@ -3,6 +3,7 @@
 #include "backtestrun.h"
 #include "ballmarkup.h"
 #include "compactdraw.h"
+#include "cuttexttooltip.h"
 #include "filedialogs.h"
 #include "guard.h"
 #include "messagebox.h"
@@ -25,6 +26,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextBlock>
@@ -60,6 +63,8 @@ template <typename View> View *makeTable(const QString &name, QWidget *parent)
     table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);
     table->setWordWrap(false);
+    // Rows one line high, not the style's roomier default: more of them in sight.
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     return table;
 }
 
@@ -101,10 +106,19 @@ PrizeCheckWindow::~PrizeCheckWindow()
 
 void PrizeCheckWindow::buildLayout()
 {
+    // The user shares the height between the tickets and the results; results, once there are
+    // some, take most of it.
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->setObjectName(QStringLiteral("prizeSplitter"));
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(buildTicketPart());
+    m_splitter->addWidget(buildDrawPart());
+    m_splitter->addWidget(buildResultPart());
+    m_splitter->setStretchFactor(0, 2);
+    m_splitter->setStretchFactor(1, 0);
+    m_splitter->setStretchFactor(2, 3);
     auto *layout = new QVBoxLayout(toolWindowContent(this));
-    layout->addWidget(buildTicketPart(), 2);
-    layout->addWidget(buildDrawPart());
-    layout->addWidget(buildResultPart(), 3);
+    layout->addWidget(m_splitter);
 }
 
 QWidget *PrizeCheckWindow::buildTicketPart()
@@ -118,6 +132,7 @@ QWidget *PrizeCheckWindow::buildTicketPart()
     m_ticketModel = new TicketLinesModel(this);
     m_ticketTable = makeTable<QTableView>(QStringLiteral("ticketTable"), box);
     m_ticketTable->setModel(m_ticketModel);
+    showCutTextInToolTips(m_ticketTable);
     // Rows of one height, so that the view paints the rows in sight and nothing else, however
     // many lines the box holds; a long reason is cut and read whole in its tooltip.
     m_ticketTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -189,6 +204,7 @@ QWidget *PrizeCheckWindow::buildResultPart()
     auto *box = new QGroupBox(QStringLiteral("结果"), this);
     auto *rows = new QVBoxLayout(box);
     m_resultTable = makeTable<QTableWidget>(QStringLiteral("resultTable"), box);
+    showCutTextInToolTips(m_resultTable);
     m_summary = new QLabel(box);
     m_summary->setObjectName(QStringLiteral("summaryLabel"));
     m_summary->setWordWrap(true);
@@ -201,8 +217,20 @@ QWidget *PrizeCheckWindow::buildResultPart()
     buttons->addStretch(1);
     buttons->addWidget(m_copyButton);
     buttons->addWidget(m_saveButton);
-    rows->addWidget(m_resultTable, 1);
-    rows->addWidget(m_summary);
+    // The summary of a back-test runs to a dozen lines: it scrolls below the table rather than
+    // take the table's rows, and the user can give it more.
+    auto *summaryScroll = new QScrollArea(box);
+    summaryScroll->setFrameShape(QFrame::NoFrame);
+    summaryScroll->setWidgetResizable(true);
+    summaryScroll->setWidget(m_summary);
+    auto *parts = new QSplitter(Qt::Vertical, box);
+    parts->setObjectName(QStringLiteral("resultSplitter"));
+    parts->setChildrenCollapsible(false);
+    parts->addWidget(m_resultTable);
+    parts->addWidget(summaryScroll);
+    parts->setStretchFactor(0, 4);
+    parts->setStretchFactor(1, 1);
+    rows->addWidget(parts, 1);
     rows->addLayout(buttons);
     return box;
 }
@@ -472,6 +500,20 @@ void PrizeCheckWindow::showSheet(const ResultSheet &sheet)
     if (marked)
         m_resultTable->resizeRowsToContents();
     m_summary->setText((QStringList{sheet.title} + sheet.summary).join(QLatin1Char('\n')));
+    makeRoomForResults();
+}
+
+// The ticket part keeps a quarter of the height, or what it needs, and gives the rest up.
+void PrizeCheckWindow::makeRoomForResults()
+{
+    QList<int> sizes = m_splitter->sizes();
+    const int shared = sizes[0] + sizes[2];
+    const int ticketRoom = std::max(m_splitter->widget(0)->minimumSizeHint().height(), shared / 4);
+    if (sizes[0] <= ticketRoom)
+        return;
+    sizes[0] = ticketRoom;
+    sizes[2] = shared - ticketRoom;
+    m_splitter->setSizes(sizes);
 }
 
 void PrizeCheckWindow::clearResults(const QString &status)

@@ -15,6 +15,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QSplitter;
 class QTableView;
 class QTableWidget;
 class TicketLinesModel;
@@ -64,6 +65,7 @@ private:
     void setRunning(bool running);
 
     void showSheet(const ResultSheet &sheet);
+    void makeRoomForResults();
     void clearResults(const QString &status);
     void copyResults();
     void saveResults();
@@ -79,6 +81,7 @@ private:
     // The stored index of the chosen draw, -1 when the chosen period is not stored.
     int m_chosenIndex = -1;
 
+    QSplitter *m_splitter = nullptr;
     QPlainTextEdit *m_ticketEdit = nullptr;
     QTableView *m_ticketTable = nullptr;
     QLabel *m_ticketSummary = nullptr;

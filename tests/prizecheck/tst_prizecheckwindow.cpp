@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -100,6 +101,7 @@ private slots:
     void backtestStopsWhenItsInputsGo_data();
     void backtestStopsWhenItsInputsGo();
     void escapeAndCtrlWClose();
+    void resultsHaveRoomAndCutCellsTellTheirText();
     void markedTicketCellTellsTheTicket();
     void aBigPasteIsListedAndEditedLineByLine();
 
@@ -560,6 +562,41 @@ void TestPrizeCheckWindow::escapeAndCtrlWClose()
     QCOMPARE(part<QLabel>("summaryLabel")->text(), QString("回测已取消。"));
     QTest::keyClick(window(), Qt::Key_Escape);
     QVERIFY(!window()->isVisible());
+}
+
+// After a back-test the results take most of the height; a cell cut at its column's width tells
+// its whole text when hovered, and the marked ticket cell tells the ticket.
+void TestPrizeCheckWindow::resultsHaveRoomAndCutCellsTellTheirText()
+{
+    QVERIFY(openFromMenu(control<QListWidget>("CheckListBox1")));
+    window()->resize(960, 680);
+    QStringList tickets;
+    for (int i = 0; i < 30; ++i)
+        tickets << QString("01 02 03 04 05 %1 + 07").arg(6 + i % 27, 2, 10, QChar('0'));
+    typeTickets(tickets.join('\n'));
+    part<QRadioButton>("allScope")->click();
+    QTest::mouseClick(part<QPushButton>("backtestButton"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return !part<QPushButton>("cancelButton")->isEnabled(); }));
+    auto *results = part<QTableWidget>("resultTable");
+    QCOMPARE(results->rowCount(), 30);
+    QApplication::processEvents();
+    const int shownRows = results->viewport()->height() / results->rowHeight(0);
+    QVERIFY2(shownRows >= 12, qPrintable(QString::number(shownRows)));
+
+    const int column = int(window()->results().header.indexOf("查重"));
+    results->setColumnWidth(column, 80);
+    if (column == results->columnCount() - 1)
+        results->horizontalHeader()->setStretchLastSection(false);
+    results->setColumnWidth(column, 80);
+    results->scrollTo(results->model()->index(0, column));
+    QApplication::processEvents();
+    const QString whole = window()->results().rows[0][column];
+    const QRect cut = results->visualRect(results->model()->index(0, column));
+    QVERIFY(results->fontMetrics().horizontalAdvance(whole) > cut.width());
+    QCOMPARE(tipAt(results->viewport(), cut.center()), whole);
+    // A cell that shows all of its text has no tooltip.
+    const QRect whole0 = results->visualRect(results->model()->index(0, 0));
+    QCOMPARE(tipAt(results->viewport(), whole0.center()), QString());
 }
 
 // The check marks the ticket's balls in a label over the ticket cell; hovered, it tells the
