@@ -101,9 +101,9 @@ TicketParseResult failure(TicketReject reason, std::string message)
 // The parts of a line: bankers (胆), reds or drags, blues.
 struct Sections
 {
-    std::vector<int> bankers;
-    std::vector<int> reds;
-    std::vector<int> blues;
+    std::vector<Token> bankers;
+    std::vector<Token> reds;
+    std::vector<Token> blues;
     bool banker = false;
     bool plus = false;
 };
@@ -139,7 +139,7 @@ std::string splitSections(const std::vector<Token> &tokens, Sections &sections)
             (part == Part::Bankers ? sections.bankers
              : part == Part::Blues ? sections.blues
                                    : sections.reds)
-                .push_back(token.value);
+                .push_back(token);
             break;
         }
     }
@@ -148,16 +148,19 @@ std::string splitSections(const std::vector<Token> &tokens, Sections &sections)
     return {};
 }
 
-// Checks range and repeats; adds each ball to mask. An empty message means all is well.
-TicketError addBalls(const std::vector<int> &balls, bool red, uint64_t &mask, uint64_t &seen)
+// Checks range and repeats; adds each ball to mask. An empty message means all is well. A number
+// out of range is quoted as it was typed: its value is only kept up to 1000.
+TicketError addBalls(const std::vector<Token> &balls, bool red, uint64_t &mask, uint64_t &seen)
 {
     const int limit = red ? RedBallCount : BlueBallCount;
-    for (int ball : balls) {
+    for (const Token &token : balls) {
+        const int ball = token.value;
+        const std::string typed(token.text);
         if (ball < 1 || ball > limit)
             return red ? TicketError{TicketReject::RedOutOfRange,
-                                     "红球 " + twoDigits(ball) + " 超出 01–33 的范围"}
+                                     "红球 " + typed + " 超出 01–33 的范围"}
                        : TicketError{TicketReject::BlueOutOfRange,
-                                     "蓝球 " + twoDigits(ball) + " 超出 01–16 的范围"};
+                                     "蓝球 " + typed + " 超出 01–16 的范围"};
         const uint64_t bit = uint64_t(1) << (ball - 1);
         if (seen & bit)
             return red ? TicketError{TicketReject::RepeatedRed, "红球 " + twoDigits(ball) + " 重复"}
@@ -202,12 +205,10 @@ TicketParseResult checkCounts(const Sections &s, Ticket ticket)
     return result;
 }
 
-} // namespace
-
-TicketParseResult parseTicket(std::string_view line)
+TicketParseResult parseTokens(const std::vector<Token> &tokens)
 {
     Sections s;
-    if (const std::string message = splitSections(tokenize(line), s); !message.empty())
+    if (const std::string message = splitSections(tokens, s); !message.empty())
         return failure(TicketReject::BadText, message);
     if (!s.plus && !s.banker && s.reds.size() == size_t(BallsPerDraw)) {
         s.blues.push_back(s.reds.back());
@@ -231,14 +232,32 @@ TicketParseResult parseTicket(std::string_view line)
     return checkCounts(s, ticket);
 }
 
+} // namespace
+
+TicketParseResult parseTicket(std::string_view line)
+{
+    return parseTokens(tokenize(line));
+}
+
+TicketLineParse parseTicketLine(std::string_view line)
+{
+    const std::vector<Token> tokens = tokenize(line);
+    TicketLineParse result;
+    result.blank = tokens.empty();
+    if (!result.blank)
+        result.parsed = parseTokens(tokens);
+    return result;
+}
+
 TicketLines parseTicketLines(const std::vector<std::string> &lines)
 {
     TicketLines result;
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string &text = lines[i];
-        if (tokenize(text).empty())
+        const TicketLineParse line = parseTicketLine(text);
+        if (line.blank)
             continue;
-        const TicketParseResult parsed = parseTicket(text);
+        const TicketParseResult &parsed = line.parsed;
         const int lineNumber = int(i) + 1;
         if (parsed.ok)
             result.tickets.push_back({lineNumber, text, parsed.ticket});

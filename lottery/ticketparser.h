@@ -64,6 +64,14 @@ struct TicketLines
     std::vector<RejectedTicketLine> rejects;
 };
 
+// A line of nothing but separators is blank: neither a ticket nor refused.
+struct TicketLineParse
+{
+    bool blank = true;
+    TicketParseResult parsed;
+};
+TicketLineParse parseTicketLine(std::string_view line);
+
 // Blank lines are neither tickets nor rejects.
 TicketLines parseTicketLines(const std::vector<std::string> &lines);
 

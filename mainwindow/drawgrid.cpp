@@ -162,14 +162,15 @@ int DrawGrid::selectedRow() const
 // The grid row holding the stored draw with this period, -1 when there is none.
 int DrawGrid::rowOfStoredDraw(const std::string &bh) const
 {
-    const bool pending = m_table.state() == TableState::Inserting;
-    for (int row = 0; row < m_table.gridRowCount(); ++row) {
-        if (pending && row == m_table.currentGridRow())
-            continue;
-        if (m_table.gridText(row, FieldBH) == bh)
-            return row;
-    }
-    return -1;
+    const int stored = m_table.findStored(bh);
+    const auto [first, end] = m_table.visibleSpan();
+    if (stored < first || stored >= end)
+        return -1;
+    int row = stored - first;
+    // The new record's row stands among the stored draws' rows.
+    if (m_table.state() == TableState::Inserting && row >= m_table.currentGridRow())
+        ++row;
+    return row < m_table.gridRowCount() ? row : -1;
 }
 
 // Deletes the draw of the selected row after the confirmation, and only that draw: whatever

@@ -2,6 +2,7 @@
 
 #include "importplan.h"
 #include "readonlytable.h"
+#include "toolwindow.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -103,14 +104,14 @@ ImportSummaryDialog::ImportSummaryDialog(const ImportPlan &plan, QWidget *parent
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(toolWindowContent(this));
     layout->addWidget(createCounts(plan));
     layout->addWidget(hint);
     layout->addWidget(tabs, 1);
     layout->addWidget(buttons);
     // Once the buttons belong to the dialog, or the button box makes "导入" the default on show.
     (anyNew ? import : cancel)->setDefault(true);
-    resize(680, 460);
+    setUpToolWindow(this, QSize(680, 460));
 }
 
 QWidget *ImportSummaryDialog::createCounts(const ImportPlan &plan)

@@ -3,11 +3,14 @@
 #include "backtestrun.h"
 #include "ballmarkup.h"
 #include "compactdraw.h"
+#include "cuttexttooltip.h"
 #include "filedialogs.h"
 #include "guard.h"
 #include "messagebox.h"
 #include "prizesheets.h"
 #include "storedperiods.h"
+#include "ticketlinesmodel.h"
+#include "toolwindow.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -16,13 +19,19 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -45,15 +54,17 @@ std::runtime_error failure(const QString &message)
     return std::runtime_error(message.toStdString());
 }
 
-QTableWidget *makeTable(const QString &name, QWidget *parent)
+template <typename View> View *makeTable(const QString &name, QWidget *parent)
 {
-    auto *table = new QTableWidget(parent);
+    auto *table = new View(parent);
     table->setObjectName(name);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);
     table->setWordWrap(false);
+    // Rows one line high, not the style's roomier default: more of them in sight.
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     return table;
 }
 
@@ -62,11 +73,10 @@ QTableWidgetItem *cell(const QString &text)
     return new QTableWidgetItem(text);
 }
 
-QString kindName(TicketKind kind)
+// A line of the box as the parser reads it.
+std::string lineText(const QTextBlock &block)
 {
-    return kind == TicketKind::Single     ? QStringLiteral("单式")
-           : kind == TicketKind::Multiple ? QStringLiteral("复式")
-                                          : QStringLiteral("胆拖");
+    return block.text().replace(QChar::Nbsp, QLatin1Char(' ')).toStdString();
 }
 
 } // namespace
@@ -82,7 +92,11 @@ PrizeCheckWindow::PrizeCheckWindow(DrawTable &table, QWidget *parent)
     fillDrawChoice(QString());
     updateScopeTexts();
     setRunning(false);
-    resize(960, 680);
+    setUpToolWindow(this, QSize(960, 680),
+                    {[this] { return m_run && m_run->running(); },
+                     [this] {
+                         runGuarded([this] { cancelBacktest(); });
+                     }});
 }
 
 PrizeCheckWindow::~PrizeCheckWindow()
@@ -92,10 +106,19 @@ PrizeCheckWindow::~PrizeCheckWindow()
 
 void PrizeCheckWindow::buildLayout()
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(buildTicketPart(), 2);
-    layout->addWidget(buildDrawPart());
-    layout->addWidget(buildResultPart(), 3);
+    // The user shares the height between the tickets and the results; results, once there are
+    // some, take most of it.
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->setObjectName(QStringLiteral("prizeSplitter"));
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(buildTicketPart());
+    m_splitter->addWidget(buildDrawPart());
+    m_splitter->addWidget(buildResultPart());
+    m_splitter->setStretchFactor(0, 2);
+    m_splitter->setStretchFactor(1, 0);
+    m_splitter->setStretchFactor(2, 3);
+    auto *layout = new QVBoxLayout(toolWindowContent(this));
+    layout->addWidget(m_splitter);
 }
 
 QWidget *PrizeCheckWindow::buildTicketPart()
@@ -106,11 +129,21 @@ QWidget *PrizeCheckWindow::buildTicketPart()
     m_ticketEdit->setObjectName(QStringLiteral("ticketEdit"));
     m_ticketEdit->setPlaceholderText(TicketPlaceholder);
     m_ticketEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_ticketTable = makeTable(QStringLiteral("ticketTable"), box);
-    m_ticketTable->setColumnCount(4);
-    m_ticketTable->setHorizontalHeaderLabels({QStringLiteral("行"), QStringLiteral("注数"),
-                                              QStringLiteral("金额（元）"),
-                                              QStringLiteral("类型或无效原因")});
+    m_ticketModel = new TicketLinesModel(this);
+    m_ticketTable = makeTable<QTableView>(QStringLiteral("ticketTable"), box);
+    m_ticketTable->setModel(m_ticketModel);
+    showCutTextInToolTips(m_ticketTable);
+    // Rows of one height, so that the view paints the rows in sight and nothing else, however
+    // many lines the box holds; a long reason is cut and read whole in its tooltip.
+    m_ticketTable->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    const QFontMetrics metrics = m_ticketTable->fontMetrics();
+    for (int column = 0; column < 3; ++column)
+        m_ticketTable->setColumnWidth(
+            column, std::max(metrics.horizontalAdvance(QStringLiteral("0000000")),
+                             metrics.horizontalAdvance(
+                                 m_ticketModel->headerData(column, Qt::Horizontal, Qt::DisplayRole)
+                                     .toString())) +
+                        2 * metrics.averageCharWidth());
     m_ticketSummary = new QLabel(box);
     m_ticketSummary->setObjectName(QStringLiteral("ticketSummary"));
     m_ticketSummary->setWordWrap(true);
@@ -170,7 +203,8 @@ QWidget *PrizeCheckWindow::buildResultPart()
 {
     auto *box = new QGroupBox(QStringLiteral("结果"), this);
     auto *rows = new QVBoxLayout(box);
-    m_resultTable = makeTable(QStringLiteral("resultTable"), box);
+    m_resultTable = makeTable<QTableWidget>(QStringLiteral("resultTable"), box);
+    showCutTextInToolTips(m_resultTable);
     m_summary = new QLabel(box);
     m_summary->setObjectName(QStringLiteral("summaryLabel"));
     m_summary->setWordWrap(true);
@@ -183,18 +217,31 @@ QWidget *PrizeCheckWindow::buildResultPart()
     buttons->addStretch(1);
     buttons->addWidget(m_copyButton);
     buttons->addWidget(m_saveButton);
-    rows->addWidget(m_resultTable, 1);
-    rows->addWidget(m_summary);
+    // The summary of a back-test runs to a dozen lines: it scrolls below the table rather than
+    // take the table's rows, and the user can give it more.
+    auto *summaryScroll = new QScrollArea(box);
+    summaryScroll->setFrameShape(QFrame::NoFrame);
+    summaryScroll->setWidgetResizable(true);
+    summaryScroll->setWidget(m_summary);
+    auto *parts = new QSplitter(Qt::Vertical, box);
+    parts->setObjectName(QStringLiteral("resultSplitter"));
+    parts->setChildrenCollapsible(false);
+    parts->addWidget(m_resultTable);
+    parts->addWidget(summaryScroll);
+    parts->setStretchFactor(0, 4);
+    parts->setStretchFactor(1, 1);
+    rows->addWidget(parts, 1);
     rows->addLayout(buttons);
     return box;
 }
 
 void PrizeCheckWindow::connectControls()
 {
-    m_readTimer.setSingleShot(true);
-    m_readTimer.setInterval(150);
-    connect(m_ticketEdit, &QPlainTextEdit::textChanged, &m_readTimer, qOverload<>(&QTimer::start));
-    connect(&m_readTimer, &QTimer::timeout, this, guarded([this] { readTickets(); }));
+    connect(m_ticketEdit->document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) {
+                runGuarded([&] { ticketTextChanged(position, added); });
+            });
+    connect(m_ticketEdit, &QPlainTextEdit::textChanged, this, guarded([this] { ticketsEdited(); }));
     connect(m_drawChoice, &QComboBox::currentTextChanged, this,
             guarded([this] { showChosenDraw(); }));
     connect(m_drawChoice->lineEdit(), &QLineEdit::returnPressed, this,
@@ -209,8 +256,36 @@ void PrizeCheckWindow::connectControls()
 void PrizeCheckWindow::openWith(const QStringList &ticketLines, const QString &period)
 {
     m_ticketEdit->setPlainText(ticketLines.join(QLatin1Char('\n')));
-    readTickets();
-    fillDrawChoice(findStoredPeriod(m_table, period) >= 0 ? period : QString());
+    fillDrawChoice(period);
+    checkIfPossible();
+}
+
+// Opened with tickets and a draw, the window shows their check at once; anything missing is
+// said where the results go, without a box.
+void PrizeCheckWindow::checkIfPossible()
+{
+    if (m_ticketModel->lines().ticketCount() == 0 || m_chosenIndex < 0 ||
+        !compactDraw(m_table, m_chosenIndex))
+        return;
+    check();
+}
+
+// Results never stand beside lines they were not computed from.
+void PrizeCheckWindow::ticketsEdited()
+{
+    if (m_run && m_run->running()) {
+        stopBacktest(QStringLiteral("号码已修改，回测已停止。请重新回测。"));
+        return;
+    }
+    if (!m_sheet.rows.isEmpty())
+        clearResults(QStringLiteral("号码已修改。请重新兑奖或回测。"));
+}
+
+void PrizeCheckWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous() && m_run && m_run->running())
+        runGuarded([this] { stopBacktest(QStringLiteral("窗口已关闭，回测已停止。")); });
 }
 
 QString PrizeCheckWindow::chosenPeriod() const
@@ -223,97 +298,86 @@ void PrizeCheckWindow::drawsChanged()
     runGuarded([this] {
         if (m_run && m_run->running())
             stopBacktest(QStringLiteral("开奖数据有变化，回测已停止。请重新回测。"));
+        else if (!m_sheet.rows.isEmpty())
+            clearResults(QStringLiteral("开奖数据有变化。请重新兑奖或回测。"));
         fillDrawChoice(chosenPeriod());
         updateScopeTexts();
     });
 }
 
-void PrizeCheckWindow::readTickets()
+// The lines an edit touched are read again, and only those: an edit of one line in a box of
+// many thousand lines costs one line. The lines from the one where the edit began to the one
+// where the text it put in ends replace as many old lines as make the count right.
+void PrizeCheckWindow::ticketTextChanged(int position, int added)
 {
-    m_readTimer.stop();
-    std::vector<std::string> lines;
-    for (const QString &line : m_ticketEdit->toPlainText().split(QLatin1Char('\n')))
-        lines.push_back(line.toStdString());
-    m_lines = parseTicketLines(lines);
-    showTicketLines();
+    const QTextDocument *document = m_ticketEdit->document();
+    const int oldCount = m_ticketModel->lines().lineCount();
+    const int newCount = document->blockCount();
+    const QTextBlock firstBlock = document->findBlock(position);
+    const QTextBlock lastBlock =
+        document->findBlock(std::min(position + added, document->characterCount() - 1));
+    int first = firstBlock.blockNumber();
+    int last = std::max(lastBlock.blockNumber(), first + newCount - oldCount - 1);
+    int replaced = last - first + 1 - (newCount - oldCount);
+    if (!firstBlock.isValid() || !lastBlock.isValid() || replaced < 0 ||
+        first + replaced > oldCount) {
+        first = 0;
+        last = newCount - 1;
+        replaced = oldCount;
+    }
+    std::vector<std::string> texts;
+    texts.reserve(size_t(last - first + 1));
+    for (QTextBlock block = document->findBlockByNumber(first);
+         block.isValid() && block.blockNumber() <= last; block = block.next())
+        texts.push_back(lineText(block));
+    m_ticketModel->replaceLines(first, replaced, texts);
+    showTicketSummary();
 }
 
-void PrizeCheckWindow::showTicketLines()
+void PrizeCheckWindow::showTicketSummary()
 {
-    const size_t rows = m_lines.tickets.size() + m_lines.rejects.size();
-    m_ticketTable->setRowCount(int(rows));
-    int64_t bets = 0;
-    size_t t = 0;
-    size_t r = 0;
-    // Tickets and rejects merged back into line order.
-    for (int row = 0; row < int(rows); ++row) {
-        const bool ticketNext = r == m_lines.rejects.size() ||
-                                (t < m_lines.tickets.size() &&
-                                 m_lines.tickets[t].lineNumber < m_lines.rejects[r].lineNumber);
-        if (ticketNext) {
-            const ParsedTicketLine &line = m_lines.tickets[t++];
-            const int64_t lineBets = line.ticket.bets();
-            bets += lineBets;
-            m_ticketTable->setItem(row, 0, cell(QString::number(line.lineNumber)));
-            m_ticketTable->setItem(row, 1, cell(QString::number(lineBets)));
-            m_ticketTable->setItem(row, 2, cell(QString::number(lineBets * BetPrice)));
-            m_ticketTable->setItem(row, 3, cell(kindName(line.ticket.kind)));
-            continue;
-        }
-        const RejectedTicketLine &reject = m_lines.rejects[r++];
-        m_ticketTable->setItem(row, 0, cell(QString::number(reject.lineNumber)));
-        m_ticketTable->setItem(row, 1, cell(QString()));
-        m_ticketTable->setItem(row, 2, cell(QString()));
-        auto *reason = cell(QStringLiteral("无效：%1（%2）")
-                                .arg(QString::fromStdString(reject.error.message),
-                                     QString::fromStdString(reject.text).trimmed()));
-        reason->setForeground(QColor(0xc8, 0x10, 0x2e));
-        reason->setToolTip(reason->text());
-        m_ticketTable->setItem(row, 3, reason);
-    }
-    // The numbers take what they need; the kind or the reason takes the rest of the width and
-    // wraps, so a long reason is read whole without scrolling sideways.
-    for (int column = 0; column < 3; ++column)
-        m_ticketTable->resizeColumnToContents(column);
-    m_ticketTable->setWordWrap(true);
-    m_ticketTable->resizeRowsToContents();
+    const EditedTicketLines &lines = m_ticketModel->lines();
     QString summary = QStringLiteral("有效 %1 行，共 %2 注，%3 元")
-                          .arg(m_lines.tickets.size())
-                          .arg(bets)
-                          .arg(bets * BetPrice);
-    if (!m_lines.rejects.empty())
-        summary +=
-            QStringLiteral("；%1 行无效，不参加兑奖（见右侧原因）").arg(m_lines.rejects.size());
+                          .arg(lines.ticketCount())
+                          .arg(lines.bets())
+                          .arg(lines.bets() * BetPrice);
+    if (lines.rejectCount() > 0)
+        summary += QStringLiteral("；%1 行无效，不参加兑奖（见右侧原因）").arg(lines.rejectCount());
     m_ticketSummary->setText(summary);
 }
 
+// Chooses keep, or the latest draw when keep is empty or not stored.
 void PrizeCheckWindow::fillDrawChoice(const QString &keep)
 {
     const int count = m_table.isOpen() ? m_table.storedCount() : 0;
     QStringList periods;
     for (int index = count - 1; index >= 0 && index >= count - ListedDraws; --index)
         periods << storedPeriod(m_table, index);
-    QString chosen = keep;
-    if (chosen.isEmpty() || (count > 0 && findStoredPeriod(m_table, chosen) < 0))
-        chosen = periods.value(0);
     const QSignalBlocker blocker(m_drawChoice);
     m_drawChoice->clear();
     m_drawChoice->addItems(periods);
-    m_drawChoice->setCurrentIndex(static_cast<int>(periods.indexOf(chosen)));
-    m_drawChoice->setEditText(chosen);
-    showChosenDraw();
+    for (const QString &chosen : {keep, periods.value(0)}) {
+        m_drawChoice->setCurrentIndex(static_cast<int>(periods.indexOf(chosen)));
+        m_drawChoice->setEditText(chosen);
+        showChosenDraw();
+        if (m_chosenIndex >= 0 || periods.isEmpty())
+            break;
+    }
 }
 
+// The one look-up of the chosen period; the check uses what it found.
 void PrizeCheckWindow::showChosenDraw()
 {
     const QString period = chosenPeriod();
-    const int index = m_table.isOpen() ? findStoredPeriod(m_table, period) : -1;
-    if (index < 0) {
+    if (!m_sheetPeriod.isEmpty() && period != m_sheetPeriod)
+        clearResults(QStringLiteral("期号已改变。请重新兑奖。"));
+    m_chosenIndex = findStoredPeriod(m_table, period);
+    if (m_chosenIndex < 0) {
         m_drawBalls->setText(period.isEmpty() ? QStringLiteral("还没有开奖数据")
                                               : QStringLiteral("没有保存这一期"));
         return;
     }
-    const std::optional<CompactDraw> draw = compactDraw(m_table, index);
+    const std::optional<CompactDraw> draw = compactDraw(m_table, m_chosenIndex);
     m_drawBalls->setText(draw ? drawMarkup(*draw) : QStringLiteral("这一期的开奖号码无效"));
 }
 
@@ -327,27 +391,26 @@ void PrizeCheckWindow::updateScopeTexts()
 
 std::vector<ParsedTicketLine> PrizeCheckWindow::ticketsToCheck()
 {
-    readTickets();
-    if (m_lines.tickets.empty())
+    if (m_ticketModel->lines().ticketCount() == 0)
         throw failure(QStringLiteral("号码框中没有有效的号码。请每行输入一注，例如 "
                                      "01 02 03 04 05 06 + 07，再兑奖或回测"));
-    return m_lines.tickets;
+    return m_ticketModel->lines().tickets();
 }
 
 void PrizeCheckWindow::check()
 {
     const std::vector<ParsedTicketLine> tickets = ticketsToCheck();
     const QString period = chosenPeriod();
-    const int index = m_table.isOpen() ? findStoredPeriod(m_table, period) : -1;
-    if (index < 0)
+    if (m_chosenIndex < 0)
         throw failure(
             QStringLiteral("没有第 %1 期的开奖数据。请从列表中选择或输入已保存的期号").arg(period));
-    const std::optional<CompactDraw> draw = compactDraw(m_table, index);
+    const std::optional<CompactDraw> draw = compactDraw(m_table, m_chosenIndex);
     if (!draw)
         throw failure(QStringLiteral("第 %1 期的开奖号码不是 6 个不同的红球和 1 个蓝球，无法兑奖。"
                                      "请先在表格中改正这一期")
                           .arg(period));
     showSheet(checkSheet(tickets, *draw, period));
+    m_sheetPeriod = period;
 }
 
 void PrizeCheckWindow::startBacktest()
@@ -416,6 +479,7 @@ void PrizeCheckWindow::setRunning(bool running)
 void PrizeCheckWindow::showSheet(const ResultSheet &sheet)
 {
     m_sheet = sheet;
+    m_sheetPeriod.clear();
     m_resultTable->clear();
     m_resultTable->setColumnCount(int(sheet.header.size()));
     m_resultTable->setHorizontalHeaderLabels(sheet.header);
@@ -428,18 +492,34 @@ void PrizeCheckWindow::showSheet(const ResultSheet &sheet)
             continue;
         auto *label = new QLabel(sheet.ticketMarkup[row]);
         label->setTextFormat(Qt::RichText);
+        label->setToolTip(sheet.rows[row][sheet.ticketColumn]);
         m_resultTable->item(row, sheet.ticketColumn)->setText(QString());
-        m_resultTable->item(row, sheet.ticketColumn)->setToolTip(sheet.rows[row][1]);
         m_resultTable->setCellWidget(row, sheet.ticketColumn, label);
     }
     m_resultTable->resizeColumnsToContents();
-    m_resultTable->resizeRowsToContents();
+    if (marked)
+        m_resultTable->resizeRowsToContents();
     m_summary->setText((QStringList{sheet.title} + sheet.summary).join(QLatin1Char('\n')));
+    makeRoomForResults();
+}
+
+// The ticket part keeps a quarter of the height, or what it needs, and gives the rest up.
+void PrizeCheckWindow::makeRoomForResults()
+{
+    QList<int> sizes = m_splitter->sizes();
+    const int shared = sizes[0] + sizes[2];
+    const int ticketRoom = std::max(m_splitter->widget(0)->minimumSizeHint().height(), shared / 4);
+    if (sizes[0] <= ticketRoom)
+        return;
+    sizes[0] = ticketRoom;
+    sizes[2] = shared - ticketRoom;
+    m_splitter->setSizes(sizes);
 }
 
 void PrizeCheckWindow::clearResults(const QString &status)
 {
     m_sheet = ResultSheet();
+    m_sheetPeriod.clear();
     m_resultTable->clear();
     m_resultTable->setRowCount(0);
     m_resultTable->setColumnCount(0);
@@ -467,4 +547,7 @@ void PrizeCheckWindow::saveResults()
     if (path.isEmpty())
         return;
     writeWholeFile(path, sheetCsv(m_sheet));
+    showInformation(this, QStringLiteral("已把 %1 行兑奖结果保存到“%2”。")
+                              .arg(m_sheet.rows.size())
+                              .arg(QDir::toNativeSeparators(path)));
 }

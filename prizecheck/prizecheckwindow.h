@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 #include <QWidget>
 
 class BacktestRun;
@@ -16,7 +15,10 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QSplitter;
+class QTableView;
 class QTableWidget;
+class TicketLinesModel;
 
 // The prize check window ("兑奖"): ticket lines checked against one stored draw, or back-tested
 // against every draw of the range in force or of the whole table, and whether their reds were ever
@@ -36,6 +38,9 @@ public:
 
     void drawsChanged() override;
 
+protected:
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void buildLayout();
     QWidget *buildTicketPart();
@@ -43,13 +48,15 @@ private:
     QWidget *buildResultPart();
     void connectControls();
 
-    void readTickets();
-    void showTicketLines();
+    void ticketTextChanged(int position, int added);
+    void showTicketSummary();
     void fillDrawChoice(const QString &keep);
     void showChosenDraw();
     void updateScopeTexts();
 
     void check();
+    void checkIfPossible();
+    void ticketsEdited();
     void startBacktest();
     void cancelBacktest();
     void backtestProgressed(int done, int total);
@@ -58,20 +65,25 @@ private:
     void setRunning(bool running);
 
     void showSheet(const ResultSheet &sheet);
+    void makeRoomForResults();
     void clearResults(const QString &status);
     void copyResults();
     void saveResults();
     std::vector<ParsedTicketLine> ticketsToCheck();
 
     DrawTable &m_table;
-    TicketLines m_lines;
+    TicketLinesModel *m_ticketModel = nullptr;
     ResultSheet m_sheet;
+    // The period a shown check is for; empty when no check is shown.
+    QString m_sheetPeriod;
     BacktestRun *m_run = nullptr;
     QString m_lastFolder;
-    QTimer m_readTimer;
+    // The stored index of the chosen draw, -1 when the chosen period is not stored.
+    int m_chosenIndex = -1;
 
+    QSplitter *m_splitter = nullptr;
     QPlainTextEdit *m_ticketEdit = nullptr;
-    QTableWidget *m_ticketTable = nullptr;
+    QTableView *m_ticketTable = nullptr;
     QLabel *m_ticketSummary = nullptr;
     QComboBox *m_drawChoice = nullptr;
     QLabel *m_drawBalls = nullptr;

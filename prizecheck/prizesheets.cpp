@@ -120,6 +120,23 @@ QString everDrawnText(const EverDrawn &drawn, const DrawTable &table)
     return text;
 }
 
+// Which lines of the box a result is for.
+QString linesText(const std::vector<ParsedTicketLine> &tickets)
+{
+    int64_t bets = 0;
+    for (const ParsedTicketLine &line : tickets)
+        bets += line.ticket.bets();
+    if (tickets.size() == 1)
+        return QStringLiteral("号码：号码框第 %1 行，共 %2 注")
+            .arg(tickets.front().lineNumber)
+            .arg(bets);
+    return QStringLiteral("号码：号码框中有效的 %1 行（第 %2 至 %3 行），共 %4 注")
+        .arg(tickets.size())
+        .arg(tickets.empty() ? 0 : tickets.front().lineNumber)
+        .arg(tickets.empty() ? 0 : tickets.back().lineNumber)
+        .arg(bets);
+}
+
 } // namespace
 
 QString luckyConditionText()
@@ -154,7 +171,7 @@ ResultSheet checkSheet(const std::vector<ParsedTicketLine> &tickets, const Compa
         addTo(total, counts);
         cost += line.ticket.bets() * BetPrice;
     }
-    sheet.summary = totalsSummary(total, cost);
+    sheet.summary = QStringList{linesText(tickets)} + totalsSummary(total, cost);
     return sheet;
 }
 
@@ -186,7 +203,7 @@ ResultSheet backtestSheet(const BacktestReport &report)
         addTo(total, result.counts);
         cost += lineCost;
     }
-    sheet.summary = totalsSummary(total, cost);
+    sheet.summary = QStringList{linesText(report.tickets)} + totalsSummary(total, cost);
     if (report.invalidCount > 0)
         sheet.summary << invalidDrawsText(report.invalidCount);
     return sheet;

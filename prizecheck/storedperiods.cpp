@@ -7,17 +7,7 @@
 
 int findStoredPeriod(const DrawTable &table, const QString &period)
 {
-    const std::string key = period.trimmed().toStdString();
-    int low = 0;
-    int high = table.storedCount();
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (table.storedText(middle, 0) < std::string_view(key))
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return low < table.storedCount() && table.storedText(low, 0) == key ? low : -1;
+    return table.findStored(period.trimmed().toStdString());
 }
 
 QString storedPeriod(const DrawTable &table, int index)

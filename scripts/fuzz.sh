@@ -14,7 +14,8 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] ||
-    targets=(fuzz_import fuzz_gbkwidth fuzz_integerrule fuzz_numbertext fuzz_periodtext fuzz_paradox)
+    targets=(fuzz_import fuzz_gbkwidth fuzz_integerrule fuzz_numbertext fuzz_periodtext fuzz_paradox
+             fuzz_ticketparser)
 
 if ! command -v clang++ >/dev/null; then
     echo "fuzz.sh: clang++ is missing; scripts/setup.sh installs it" >&2

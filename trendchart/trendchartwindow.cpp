@@ -3,7 +3,9 @@
 #include "filedialogs.h"
 #include "frequencypage.h"
 #include "guard.h"
+#include "messagebox.h"
 #include "rowchoice.h"
+#include "toolwindow.h"
 #include "trendexport.h"
 #include "trendview.h"
 
@@ -16,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -31,10 +32,8 @@ TrendChartWindow::TrendChartWindow(DrawTable &table, const double &redLimit,
     setWindowTitle(QStringLiteral("走势图"));
     createControls();
     m_table.addWatcher(this);
-    // As wide as the whole table when the screen allows, else most of the screen.
-    const QRect screen = this->screen()->availableGeometry();
-    resize(std::min(sizeHint().width(), screen.width() * 9 / 10),
-           std::min(sizeHint().height(), screen.height() * 9 / 10));
+    // As wide as the whole table when the screen allows.
+    setUpToolWindow(this, toolWindowContent(this)->sizeHint());
 }
 
 TrendChartWindow::~TrendChartWindow()
@@ -76,7 +75,7 @@ void TrendChartWindow::createControls()
     bar->addWidget(m_rowsLabel, 1);
     bar->addWidget(imageButton);
     bar->addWidget(csvButton);
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(toolWindowContent(this));
     layout->addLayout(bar);
     layout->addWidget(m_pages, 1);
 
@@ -174,6 +173,10 @@ void TrendChartWindow::exportImage()
     writeWholeFile(path, pngBytes(trendImage(m_sheet),
                                   "走势图图片生成失败（内存可能不足）。请在“显示”中选择较少的期数后"
                                   "再导出"));
+    const int rows = std::min(m_sheet.rowCount(), ImageRowLimit);
+    showInformation(this, QStringLiteral("已把 %1 期走势图导出为图片“%2”。")
+                              .arg(rows)
+                              .arg(QDir::toNativeSeparators(path)));
 }
 
 // The bars as the page shows them, at the screen's pixel ratio.
@@ -186,6 +189,9 @@ void TrendChartWindow::exportFrequencyImage()
         return;
     writeWholeFile(path, pngBytes(m_frequency->grab().toImage(),
                                   "出现次数图片生成失败（内存可能不足）。请关闭其他程序后再导出"));
+    showInformation(this, QStringLiteral("已把 %1 期的出现次数导出为图片“%2”。")
+                              .arg(m_sheet.rowCount())
+                              .arg(QDir::toNativeSeparators(path)));
 }
 
 void TrendChartWindow::exportCsv()
@@ -196,4 +202,7 @@ void TrendChartWindow::exportCsv()
     if (path.isEmpty())
         return;
     writeWholeFile(path, trendCsv(m_sheet));
+    showInformation(this, QStringLiteral("已把 %1 期走势图表格导出到“%2”。")
+                              .arg(m_sheet.rowCount())
+                              .arg(QDir::toNativeSeparators(path)));
 }

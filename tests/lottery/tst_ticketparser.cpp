@@ -87,7 +87,15 @@ void TestTicketParser::rejectsWithReason_data()
     QTest::newRow("red 34") << "01 02 03 04 05 34 + 07" << R::RedOutOfRange << "红球 34";
     QTest::newRow("red 00") << "00 02 03 04 05 06 07" << R::RedOutOfRange << "红球 00";
     QTest::newRow("red 100") << "100 02 03 04 05 06 07" << R::RedOutOfRange << "01–33";
+    QTest::newRow("red 99999") << "01 02 03 04 05 99999 + 07" << R::RedOutOfRange
+                               << "红球 99999 超出";
+    QTest::newRow("red 1000") << "1000 02 03 04 05 06 07" << R::RedOutOfRange << "红球 1000 超出";
+    QTest::newRow("red 0") << "0 02 03 04 05 06 07" << R::RedOutOfRange << "红球 0 超出";
     QTest::newRow("blue 17") << "01 02 03 04 05 06 17" << R::BlueOutOfRange << "蓝球 17";
+    QTest::newRow("blue 0017") << "01 02 03 04 05 06 + 0017" << R::BlueOutOfRange
+                               << "蓝球 0017 超出";
+    QTest::newRow("blue 123456789012")
+        << "01 02 03 04 05 06 + 123456789012" << R::BlueOutOfRange << "蓝球 123456789012 超出";
     QTest::newRow("banker 40") << "胆 40 拖 01 02 03 04 05 06 + 01" << R::RedOutOfRange
                                << "红球 40";
     QTest::newRow("red twice") << "01 02 03 04 05 05 + 07" << R::RepeatedRed << "红球 05 重复";

@@ -7,14 +7,18 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTextBlock>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -64,6 +68,17 @@ void whenMenuShows(const std::function<void(QMenu *)> &handle, int attempts = 10
     });
 }
 
+// The tooltip a hover at pos shows, or an empty text when none shows.
+QString tipAt(QWidget *widget, const QPoint &pos)
+{
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        return QString("the tooltip before stays");
+    QHelpEvent event(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
+    QApplication::sendEvent(widget, &event);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
 } // namespace
 
 class TestPrizeCheckWindow : public QObject, private MainWindowFixture
@@ -82,6 +97,13 @@ private slots:
     void backtestsTheRangeInForce();
     void backtestCanBeCancelled();
     void copiesAndSavesTheResults();
+    void resultsFollowTheirInputs();
+    void backtestStopsWhenItsInputsGo_data();
+    void backtestStopsWhenItsInputsGo();
+    void escapeAndCtrlWClose();
+    void resultsHaveRoomAndCutCellsTellTheirText();
+    void markedTicketCellTellsTheTicket();
+    void aBigPasteIsListedAndEditedLineByLine();
 
 private:
     void addTickets(const QStringList &lines, int checkedRow = -1);
@@ -154,7 +176,7 @@ void TestPrizeCheckWindow::typeTickets(const QString &text)
     QTest::keyClick(edit, Qt::Key_Delete);
     QVERIFY(commit(text));
     QVERIFY(QTest::qWaitFor([&] {
-        return part<QTableWidget>("ticketTable")->rowCount() == text.split('\n').size() ||
+        return part<QTableView>("ticketTable")->model()->rowCount() == text.split('\n').size() ||
                text.isEmpty();
     }));
 }
@@ -211,11 +233,11 @@ void TestPrizeCheckWindow::ticketBoxShowsBetsCostAndRejects()
     QVERIFY(openFromMenu(control<QListWidget>("CheckListBox1")));
     typeTickets("01 02 03 04 05 06 07 08 + 05 09\n胆 01 02 拖 03 04 05 06 07 + 09\n"
                 "01 02 03 04 05 05 + 07\n01,02,03,04,05,06,07");
-    auto *table = part<QTableWidget>("ticketTable");
+    const QAbstractItemModel *table = part<QTableView>("ticketTable")->model();
     const auto row = [&](int r) {
         QStringList cells;
         for (int c = 0; c < table->columnCount(); ++c)
-            cells << table->item(r, c)->text();
+            cells << table->index(r, c).data().toString();
         return cells;
     };
     QCOMPARE(row(0), (QStringList{"1", "56", "112", "复式"}));
@@ -384,8 +406,8 @@ void TestPrizeCheckWindow::backtestCanBeCancelled()
 
 void TestPrizeCheckWindow::copiesAndSavesTheResults()
 {
-    addTickets({"01,02,03,04,05,06,07"});
     QVERIFY(openFromMenu(control<QListWidget>("CheckListBox1")));
+    typeTickets("01,02,03,04,05,06,07");
     QTest::mouseClick(part<QPushButton>("copyButton"), Qt::LeftButton);
     QCOMPARE(m_boxes->requests.size(), size_t(1)); // nothing to copy yet
     part<QComboBox>("drawChoice")->setCurrentText("26010");
@@ -414,6 +436,232 @@ void TestPrizeCheckWindow::copiesAndSavesTheResults()
     QVERIFY(lines.value(2).startsWith("1,01 02 03 04 05 06 + 07,单式,1,1,"));
     QVERIFY(lines.contains("投注成本：2 元"));
     QVERIFY(m_boxes->errorBoxes().empty());
+    // Done, as the grid's export says it: the count and the file.
+    QCOMPARE(
+        m_boxes->requests.back().text,
+        QString("已把 1 行兑奖结果保存到“%1”。").arg(QDir::toNativeSeparators(chosen + ".csv")));
+    QCOMPARE(m_boxes->requests.back().window, window());
+}
+
+// Opened with tickets and a draw, the window shows their check at once; another opening, another
+// draw or an edit of the box never leaves the earlier result in sight.
+void TestPrizeCheckWindow::resultsFollowTheirInputs()
+{
+    addTickets({"01,02,03,04,05,06,07"});
+    m_table->moveToGridRow(0);
+    QVERIFY(openFromMenu(control<DrawGrid>("RxDBGrid1")));
+    auto *results = part<QTableWidget>("resultTable");
+    auto *summary = part<QLabel>("summaryLabel");
+    const auto cellText = [&](int r, const QString &name) {
+        return window()->results().rows.value(r).value(window()->results().header.indexOf(name));
+    };
+    QCOMPARE(results->rowCount(), 1);
+    QVERIFY2(summary->text().startsWith("兑奖：第 26010 期"), qPrintable(summary->text()));
+    QVERIFY2(summary->text().contains("号码：号码框第 1 行，共 1 注"), qPrintable(summary->text()));
+    QCOMPARE(cellText(0, "一等奖"), QString("1"));
+
+    // Reopened with other tickets and another draw: their result, not the earlier one.
+    window()->close();
+    control<QListWidget>("CheckListBox1")->clear();
+    addTickets({"01,02,03,20,21,22,16", "01,02,03,30,31,32,07"});
+    m_table->moveToGridRow(4);
+    QVERIFY(openFromMenu(control<DrawGrid>("RxDBGrid1")));
+    QCOMPARE(results->rowCount(), 2);
+    QVERIFY2(summary->text().startsWith("兑奖：第 26014 期"), qPrintable(summary->text()));
+    QVERIFY2(summary->text().contains("号码：号码框中有效的 2 行（第 1 至 2 行），共 2 注"),
+             qPrintable(summary->text()));
+    QCOMPARE(cellText(0, "一等奖"), QString("1"));
+    QCOMPARE(cellText(1, "一等奖"), QString());
+
+    // Another draw chosen: the result goes until checked again.
+    part<QComboBox>("drawChoice")->setCurrentText("26012");
+    QCOMPARE(results->rowCount(), 0);
+    QVERIFY2(summary->text().contains("期号已改变"), qPrintable(summary->text()));
+    QTest::mouseClick(part<QPushButton>("checkButton"), Qt::LeftButton);
+    QCOMPARE(results->rowCount(), 2);
+    QVERIFY(summary->text().startsWith("兑奖：第 26012 期"));
+
+    // An edit of the box: the same.
+    auto *edit = part<QPlainTextEdit>("ticketEdit");
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(results->rowCount(), 0);
+    QVERIFY(window()->results().rows.isEmpty());
+    QVERIFY2(summary->text().contains("号码已修改"), qPrintable(summary->text()));
+
+    // A change of the stored draws: the same.
+    QTest::mouseClick(part<QPushButton>("checkButton"), Qt::LeftButton);
+    QCOMPARE(results->rowCount(), 1);
+    m_table->last();
+    m_table->deleteCurrent();
+    QCOMPARE(results->rowCount(), 0);
+    QVERIFY2(summary->text().contains("开奖数据有变化"), qPrintable(summary->text()));
+    QVERIFY(m_boxes->errorBoxes().empty());
+}
+
+void TestPrizeCheckWindow::backtestStopsWhenItsInputsGo_data()
+{
+    QTest::addColumn<bool>("closeWindow");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("box edited") << false << QString("号码已修改，回测已停止。请重新回测。");
+    QTest::newRow("window closed") << true << QString("窗口已关闭，回测已停止。");
+}
+
+void TestPrizeCheckWindow::backtestStopsWhenItsInputsGo()
+{
+    QFETCH(bool, closeWindow);
+    QFETCH(QString, status);
+    QVERIFY(reopenWith(longHistory()));
+    QStringList tickets;
+    for (int i = 0; i < 20; ++i)
+        tickets << QString("01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 %1 + 01 02").arg(16 + i);
+    addTickets(tickets);
+    QVERIFY(openFromMenu(control<QListWidget>("CheckListBox1")));
+    part<QRadioButton>("allScope")->click();
+    QTest::mouseClick(part<QPushButton>("backtestButton"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return part<QProgressBar>("backtestProgress")->value() > 0; }));
+    if (closeWindow) {
+        window()->close();
+    } else {
+        auto *edit = part<QPlainTextEdit>("ticketEdit");
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    }
+    QVERIFY(!part<QPushButton>("cancelButton")->isEnabled());
+    QCOMPARE(part<QLabel>("summaryLabel")->text(), status);
+    QTest::qWait(300);
+    QVERIFY(window()->results().rows.isEmpty());
+    QCOMPARE(part<QTableWidget>("resultTable")->rowCount(), 0);
+}
+
+// Esc and Ctrl+W close the window; while a back-test runs, Esc stops it first.
+void TestPrizeCheckWindow::escapeAndCtrlWClose()
+{
+    QVERIFY(reopenWith(longHistory()));
+    addTickets({"01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16 + 01 02"});
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        QVERIFY(openFromMenu(control<QListWidget>("CheckListBox1")));
+        QApplication::setActiveWindow(window());
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        part<QPlainTextEdit>("ticketEdit")->setFocus();
+        QTest::keySequence(window(), keys);
+        QVERIFY2(!window()->isVisible(), qPrintable(keys.toString()));
+    }
+    QVERIFY(openFromMenu(control<QListWidget>("CheckListBox1")));
+    QApplication::setActiveWindow(window());
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+    part<QRadioButton>("allScope")->click();
+    QTest::mouseClick(part<QPushButton>("backtestButton"), Qt::LeftButton);
+    QVERIFY(part<QPushButton>("cancelButton")->isEnabled());
+    QTest::keyClick(window(), Qt::Key_Escape);
+    QVERIFY(window()->isVisible());
+    QVERIFY(!part<QPushButton>("cancelButton")->isEnabled());
+    QCOMPARE(part<QLabel>("summaryLabel")->text(), QString("回测已取消。"));
+    QTest::keyClick(window(), Qt::Key_Escape);
+    QVERIFY(!window()->isVisible());
+}
+
+// After a back-test the results take most of the height; a cell cut at its column's width tells
+// its whole text when hovered, and the marked ticket cell tells the ticket.
+void TestPrizeCheckWindow::resultsHaveRoomAndCutCellsTellTheirText()
+{
+    QVERIFY(openFromMenu(control<QListWidget>("CheckListBox1")));
+    window()->resize(960, 680);
+    QStringList tickets;
+    for (int i = 0; i < 30; ++i)
+        tickets << QString("01 02 03 04 05 %1 + 07").arg(6 + i % 27, 2, 10, QChar('0'));
+    typeTickets(tickets.join('\n'));
+    part<QRadioButton>("allScope")->click();
+    QTest::mouseClick(part<QPushButton>("backtestButton"), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return !part<QPushButton>("cancelButton")->isEnabled(); }));
+    auto *results = part<QTableWidget>("resultTable");
+    QCOMPARE(results->rowCount(), 30);
+    QApplication::processEvents();
+    const int shownRows = results->viewport()->height() / results->rowHeight(0);
+    QVERIFY2(shownRows >= 12, qPrintable(QString::number(shownRows)));
+
+    const int column = int(window()->results().header.indexOf("查重"));
+    results->setColumnWidth(column, 80);
+    if (column == results->columnCount() - 1)
+        results->horizontalHeader()->setStretchLastSection(false);
+    results->setColumnWidth(column, 80);
+    results->scrollTo(results->model()->index(0, column));
+    QApplication::processEvents();
+    const QString whole = window()->results().rows[0][column];
+    const QRect cut = results->visualRect(results->model()->index(0, column));
+    QVERIFY(results->fontMetrics().horizontalAdvance(whole) > cut.width());
+    QCOMPARE(tipAt(results->viewport(), cut.center()), whole);
+    // A cell that shows all of its text has no tooltip.
+    const QRect whole0 = results->visualRect(results->model()->index(0, 0));
+    QCOMPARE(tipAt(results->viewport(), whole0.center()), QString());
+}
+
+// The check marks the ticket's balls in a label over the ticket cell; hovered, it tells the
+// ticket.
+void TestPrizeCheckWindow::markedTicketCellTellsTheTicket()
+{
+    addTickets({"01,02,03,04,05,06,07", "胆 01 02 拖 03 04 05 06 07 + 09"});
+    QVERIFY(openFromMenu(control<QListWidget>("CheckListBox1")));
+    const ResultSheet &sheet = window()->results();
+    QCOMPARE(sheet.rows.size(), 2);
+    auto *results = part<QTableWidget>("resultTable");
+    for (int row = 0; row < 2; ++row) {
+        auto *label = qobject_cast<QLabel *>(results->cellWidget(row, sheet.ticketColumn));
+        QVERIFY(label);
+        QCOMPARE(tipAt(label, label->rect().center()), sheet.rows[row][sheet.ticketColumn]);
+    }
+}
+
+// 20,000 lines pasted are all listed; an edit of one line changes its row and the counts only,
+// and a new line numbers the rows after it again.
+void TestPrizeCheckWindow::aBigPasteIsListedAndEditedLineByLine()
+{
+    QVERIFY(openFromMenu(control<QListWidget>("CheckListBox1")));
+    constexpr int Lines = 20000;
+    QStringList lines;
+    for (int i = 0; i < Lines; ++i)
+        lines << (i % 100 == 99 ? QString() : QString("01 02 03 04 05 06 + %1").arg(i % 16 + 1));
+    auto *edit = part<QPlainTextEdit>("ticketEdit");
+    edit->setPlainText(lines.join('\n'));
+    const QAbstractItemModel *table = part<QTableView>("ticketTable")->model();
+    const int listed = Lines - Lines / 100;
+    QCOMPARE(table->rowCount(), listed);
+    QVERIFY2(part<QLabel>("ticketSummary")
+                 ->text()
+                 .startsWith(QString("有效 %1 行，共 %1 注，%2 元").arg(listed).arg(2 * listed)),
+             qPrintable(part<QLabel>("ticketSummary")->text()));
+
+    // Line 10,001 (row 9,901) made invalid by a keystroke.
+    QTextCursor cursor(edit->document()->findBlockByNumber(10000));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    edit->setTextCursor(cursor);
+    edit->setFocus();
+    QTest::keyClicks(edit, "9");
+    QCOMPARE(table->index(9900, 0).data().toString(), QString("10001"));
+    QVERIFY2(table->index(9900, 3).data().toString().startsWith("无效：蓝球 19 超出"),
+             qPrintable(table->index(9900, 3).data().toString()));
+    QVERIFY(part<QLabel>("ticketSummary")->text().contains("1 行无效"));
+    // A new line before it: the rows after it are numbered again.
+    cursor.movePosition(QTextCursor::StartOfBlock);
+    edit->setTextCursor(cursor);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(table->rowCount(), listed);
+    QCOMPARE(table->index(9900, 0).data().toString(), QString("10002"));
+    // The last line is blank: the last row is the line before it.
+    QCOMPARE(table->index(listed - 1, 0).data().toString(), QString::number(Lines));
+    // Lines removed across blank ones: the rows and counts follow.
+    QTextCursor selection(edit->document()->findBlockByNumber(50));
+    selection.setPosition(edit->document()->findBlockByNumber(350).position(),
+                          QTextCursor::KeepAnchor);
+    edit->setTextCursor(selection);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QCOMPARE(table->rowCount(), listed - 297);
+    QCOMPARE(table->index(50, 0).data().toString(), QString("51"));
+    QCOMPARE(table->index(table->rowCount() - 1, 0).data().toString(),
+             QString::number(Lines - 300));
 }
 
 QTEST_MAIN(TestPrizeCheckWindow)

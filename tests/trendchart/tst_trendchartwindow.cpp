@@ -14,6 +14,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHelpEvent>
 #include <QImage>
@@ -88,6 +89,8 @@ private slots:
     void exportsTheTableAsCsv();
     void exportsTheChartAsPng();
     void theFrequencyPageExportsItsBarsAndHasNoOmissionSwitch();
+    void escapeAndCtrlWClose_data();
+    void escapeAndCtrlWClose();
 
 private:
     TrendChartWindow *openChart();
@@ -508,6 +511,12 @@ void TestTrendChartWindow::exportsTheTableAsCsv()
     QCOMPARE(third[36], QString("03")); // blue 3: drawn
     QCOMPARE(third.mid(50), QStringList({"99", "28", "3:3", "3:3", "2-2-2", "0", "0"}));
     QCOMPARE(lines[1 + DrawCount].section(',', 0, 0), QString("出现次数"));
+    // Done, as the grid's export says it: the count and the file.
+    QCOMPARE(m_boxes->requests.size(), size_t(1));
+    QCOMPARE(m_boxes->requests[0].text, QString("已把 %1 期走势图表格导出到“%2”。")
+                                            .arg(DrawCount)
+                                            .arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(m_boxes->requests[0].window, m_chart);
 }
 
 void TestTrendChartWindow::exportsTheChartAsPng()
@@ -537,6 +546,10 @@ void TestTrendChartWindow::exportsTheChartAsPng()
     const QColor blue =
         image.pixelColor(sheet.periodWidth() + blueBallIndex(3) * cell + cell / 2, y);
     QVERIFY2(blue.blue() > 150 && blue.red() < 100, qPrintable(blue.name()));
+    QCOMPARE(m_boxes->requests.size(), size_t(1));
+    QCOMPARE(m_boxes->requests[0].text, QString("已把 %1 期走势图导出为图片“%2”。")
+                                            .arg(DrawCount)
+                                            .arg(QDir::toNativeSeparators(path)));
 }
 
 void TestTrendChartWindow::theFrequencyPageExportsItsBarsAndHasNoOmissionSwitch()
@@ -559,8 +572,34 @@ void TestTrendChartWindow::theFrequencyPageExportsItsBarsAndHasNoOmissionSwitch(
     QVERIFY(!image.isNull());
     const QWidget *page = pages->currentWidget();
     QCOMPARE(image.size(), page->size() * page->devicePixelRatio());
+    QCOMPARE(m_boxes->requests.size(), size_t(1));
+    QCOMPARE(m_boxes->requests[0].text, QString("已把 %1 期的出现次数导出为图片“%2”。")
+                                            .arg(m_chart->sheet().rowCount())
+                                            .arg(QDir::toNativeSeparators(path)));
     pages->setCurrentIndex(0);
     QVERIFY(omissions->isEnabled());
+}
+
+void TestTrendChartWindow::escapeAndCtrlWClose_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("Esc") << QKeySequence(Qt::Key_Escape);
+    QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W);
+}
+
+void TestTrendChartWindow::escapeAndCtrlWClose()
+{
+    QFETCH(QKeySequence, keys);
+    for (QWidget *focus : {static_cast<QWidget *>(m_chart->findChild<QComboBox *>("rowChoice")),
+                           static_cast<QWidget *>(m_chart->findChild<TrendView *>())}) {
+        QApplication::setActiveWindow(m_main.get());
+        QVERIFY(openChart() == m_chart);
+        QApplication::setActiveWindow(m_chart);
+        QVERIFY(QTest::qWaitForWindowActive(m_chart));
+        focus->setFocus();
+        QTest::keySequence(m_chart, keys);
+        QVERIFY2(!m_chart->isVisible(), qPrintable(focus->metaObject()->className()));
+    }
 }
 
 QTEST_MAIN(TestTrendChartWindow)
