@@ -227,6 +227,12 @@ WheelSearchResult searchWheel(const WheelDesign &design, const WheelSearchOption
     for (int d = 0; d < 64; ++d)
         acceptance[d] = std::exp(-d / options.temperature);
 
+    const bool cooling = options.finalTemperature > 0 && options.cycleMoves > 0;
+    auto setTemperature = [&](double temperature) {
+        for (int d = 0; d < 64; ++d)
+            acceptance[d] = std::exp(-d / temperature);
+    };
+
     std::vector<int> candidates;
     uint64_t move = 0;
     for (;;) {
@@ -261,6 +267,12 @@ WheelSearchResult searchWheel(const WheelDesign &design, const WheelSearchOption
                 result.cancelled = true;
                 break;
             }
+            if (cooling) {
+                const double place = static_cast<double>(move % options.cycleMoves) /
+                                     static_cast<double>(options.cycleMoves);
+                setTemperature(options.temperature *
+                               std::pow(options.finalTemperature / options.temperature, place));
+            }
         }
         ++move;
 
@@ -279,9 +291,28 @@ WheelSearchResult searchWheel(const WheelDesign &design, const WheelSearchOption
         }
         const int chosen = candidates[random() % candidates.size()];
         const WheelBlock block = blocks[chosen];
-        const int x = randomBit(block & ~draw, random);
-        const int y = randomBit(draw & ~block, random);
-        const int delta = coverage.swapDelta(block, x, y);
+        int x = randomBit(block & ~draw, random);
+        int y = randomBit(draw & ~block, random);
+        int delta = coverage.swapDelta(block, x, y);
+        if (options.bestSwap) {
+            int ties = 1;
+            for (WheelBlock out = block & ~draw; out; out &= out - 1) {
+                for (WheelBlock in = draw & ~block; in; in &= in - 1) {
+                    const int ox = __builtin_ctz(out);
+                    const int oy = __builtin_ctz(in);
+                    if (ox == x && oy == y)
+                        continue;
+                    const int d = coverage.swapDelta(block, ox, oy);
+                    if (d < delta || (d == delta && random() % ++ties == 0)) {
+                        if (d < delta)
+                            ties = 1;
+                        x = ox;
+                        y = oy;
+                        delta = d;
+                    }
+                }
+            }
+        }
         if (delta > 0 && (delta >= 64 || unit(random) >= acceptance[delta]))
             continue;
         coverage.swap(block, x, y);

@@ -25,6 +25,13 @@ struct WheelSearchOptions
     uint64_t maxMoves = 2'000'000;
     double maxSeconds = 1.0;
     double temperature = 0.45;
+    // When above zero, the temperature falls from temperature to this one over cycleMoves moves,
+    // then starts again from the top: the search settles, then is shaken loose.
+    double finalTemperature = 0;
+    uint64_t cycleMoves = 1'000'000;
+    // Try every swap of the chosen ticket that meets the missed draw and take the best one, rather
+    // than one at random.
+    bool bestSwap = false;
     uint64_t seed = 1;
     // Called now and then; returning false cancels the search (the best proven wheel is kept).
     std::function<bool(const WheelSearchProgress &)> progress;

@@ -128,7 +128,7 @@ int main(int argc, char **argv)
 {
     if (argc < 3) {
         std::cerr << "usage: wheelsearch <65|64|54|55|44> <v> [--seconds S] [--temperature T] "
-                     "[--seed N] [--dir FOLDER]\n";
+                     "[--seed N] [--final T] [--cycle MOVES] [--best 0|1] [--dir FOLDER]\n";
         return 2;
     }
     WheelGuarantee guarantee;
@@ -148,6 +148,12 @@ int main(int argc, char **argv)
             options.temperature = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--seed"))
             options.seed = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--final"))
+            options.finalTemperature = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--cycle"))
+            options.cycleMoves = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--best"))
+            options.bestSwap = std::atoi(argv[i + 1]) != 0;
         else if (!std::strcmp(argv[i], "--dir"))
             folder = argv[i + 1];
     }

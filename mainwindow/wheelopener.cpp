@@ -1,0 +1,79 @@
+#include "wheelopener.h"
+
+#include "guard.h"
+#include "prizecheckopener.h"
+#include "wheelwindow.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+// The first showing: the window's own size, no larger than the screen's free area, centred over
+// the main window and kept within that area. Later showings keep what the user made of it.
+void placeOver(QWidget &window, const QWidget &mainWindow)
+{
+    const QScreen *screen =
+        mainWindow.screen() ? mainWindow.screen() : QGuiApplication::primaryScreen();
+    const QRect free = screen->availableGeometry();
+    const QSize size = window.sizeHint().boundedTo(free.size() - QSize(16, 48));
+    window.resize(size);
+    QRect place(QPoint(0, 0), size + QSize(16, 48));
+    place.moveCenter(mainWindow.frameGeometry().center());
+    place.moveLeft(std::clamp(place.left(), free.left(), free.right() - place.width() + 1));
+    place.moveTop(std::clamp(place.top(), free.top(), free.bottom() - place.height() + 1));
+    window.move(place.topLeft());
+}
+
+} // namespace
+
+WheelOpener::WheelOpener(QWidget &grid, QListWidget &tickets, PrizeCheckOpener &prizeCheck,
+                         std::function<void(const std::string &)> appendTicket, QWidget *mainWindow)
+    : QObject(mainWindow), m_prizeCheck(prizeCheck), m_appendTicket(std::move(appendTicket)),
+      m_mainWindow(mainWindow)
+{
+    // One action on the main window, so that Ctrl+R works from any of its fields, and in both
+    // context menus.
+    auto *action = new QAction(QStringLiteral("旋转矩阵…"), mainWindow);
+    action->setObjectName(QStringLiteral("wheelAction"));
+    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setShortcutVisibleInContextMenu(true);
+    mainWindow->addAction(action);
+    for (QWidget *widget : {&grid, static_cast<QWidget *>(&tickets)}) {
+        widget->addAction(action);
+        widget->setContextMenuPolicy(Qt::ActionsContextMenu);
+    }
+    connect(action, &QAction::triggered, this, guarded([this] { open(); }));
+}
+
+void WheelOpener::openWithReds(const QList<int> &reds)
+{
+    open()->setChosenReds(reds);
+}
+
+WheelWindow *WheelOpener::open()
+{
+    if (!m_window) {
+        m_window = new WheelWindow(m_mainWindow);
+        connect(m_window, &WheelWindow::ticketsToList, this, [this](const QStringList &lines) {
+            runGuarded([&] {
+                for (const QString &line : lines)
+                    m_appendTicket(line.toStdString());
+            });
+        });
+        connect(m_window, &WheelWindow::ticketsToPrizeCheck, this,
+                [this](const QStringList &lines) {
+                    runGuarded([&] { m_prizeCheck.openWithLines(lines); });
+                });
+        connect(m_window, &WheelWindow::ticketsToLedger, this, &WheelOpener::ticketsToLedger);
+        placeOver(*m_window, *m_mainWindow);
+    }
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    return m_window;
+}
