@@ -199,7 +199,12 @@ WheelSearchResult searchWheel(const WheelDesign &design, const WheelSearchOption
     std::mt19937_64 random(options.seed);
     Coverage coverage(design);
     WheelBlocks blocks;
-    if (start.empty()) {
+    if (start.empty() && options.randomStart > 0) {
+        for (int i = 0; i < options.randomStart; ++i) {
+            blocks.push_back(blockAround(design, 0, coverage.all(), random));
+            coverage.add(blocks.back());
+        }
+    } else if (start.empty()) {
         blocks = greedyOn(coverage, design, random);
     } else {
         if (!proveWheel(design, start).holds)
@@ -208,7 +213,8 @@ WheelSearchResult searchWheel(const WheelDesign &design, const WheelSearchOption
         for (WheelBlock block : blocks)
             coverage.add(block);
     }
-    result.blocks = blocks;
+    if (coverage.missedCount() == 0)
+        result.blocks = blocks;
 
     WheelSearchProgress progress;
     auto report = [&](double fraction) {
@@ -235,10 +241,13 @@ WheelSearchResult searchWheel(const WheelDesign &design, const WheelSearchOption
 
     std::vector<int> candidates;
     uint64_t move = 0;
+    uint64_t lastFound = 0;
     for (;;) {
         if (coverage.missedCount() == 0) {
-            if (blocks.size() < result.blocks.size() || result.blocks.empty())
+            if (result.blocks.empty() || blocks.size() < result.blocks.size()) {
                 result.blocks = blocks;
+                lastFound = move;
+            }
             if (static_cast<int>(blocks.size()) <= options.targetSize || blocks.size() <= 1)
                 break;
             // Drop the ticket that leaves the fewest draws missed.
@@ -261,7 +270,8 @@ WheelSearchResult searchWheel(const WheelDesign &design, const WheelSearchOption
             const double fraction =
                 std::max(static_cast<double>(move) / static_cast<double>(options.maxMoves),
                          seconds / options.maxSeconds);
-            if (fraction >= 1.0)
+            if (fraction >= 1.0 || (options.stallMoves > 0 && !result.blocks.empty() &&
+                                    move - lastFound >= options.stallMoves))
                 break;
             if (!report(fraction)) {
                 result.cancelled = true;
@@ -328,7 +338,9 @@ WheelSearchResult searchWheel(const WheelDesign &design, const WheelSearchOption
 WheelSearchOptions liveSearchOptions(const WheelDesign &design)
 {
     WheelSearchOptions options;
-    options.maxMoves = design.points <= 14 ? 300'000 : 3'000'000;
+    options.maxMoves = design.points <= 14 ? 400'000 : 4'000'000;
     options.maxSeconds = design.points <= 14 ? 0.9 : 8.0;
+    options.stallMoves = design.points <= 14 ? 100'000 : 400'000;
+    options.temperature = 0.3;
     return options;
 }

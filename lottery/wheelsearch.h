@@ -21,9 +21,14 @@ struct WheelSearchOptions
 {
     // Stop as soon as a wheel of this many tickets or fewer is proven (0: search the budget out).
     int targetSize = 0;
+    // Without a wheel to start from: this many random tickets instead of the greedy start (0:
+    // greedy). The result stays empty until they meet every draw.
+    int randomStart = 0;
     // Moves and time granted; the search stops at whichever ends first.
     uint64_t maxMoves = 2'000'000;
     double maxSeconds = 1.0;
+    // Stop when this many moves in a row found no smaller wheel (0: never).
+    uint64_t stallMoves = 0;
     double temperature = 0.45;
     // When above zero, the temperature falls from temperature to this one over cycleMoves moves,
     // then starts again from the top: the search settles, then is shaken loose.

@@ -109,6 +109,7 @@ WheelWindow::WheelWindow(QWidget *parent)
 
     setSearching(false);
     choiceChanged();
+    m_redEdit->setFocus();
 }
 
 WheelWindow::~WheelWindow() = default;
@@ -186,7 +187,7 @@ QWidget *WheelWindow::buildResultPart()
     m_tickets->setObjectName(QStringLiteral("wheelTickets"));
     m_tickets->setItemDelegate(new TicketBallsDelegate(m_tickets));
     m_tickets->setUniformItemSizes(true);
-    m_tickets->setMinimumSize(300, 260);
+    m_tickets->setMinimumSize(320, 340);
     layout->addWidget(m_tickets, 1);
     return box;
 }

@@ -128,7 +128,7 @@ int main(int argc, char **argv)
 {
     if (argc < 3) {
         std::cerr << "usage: wheelsearch <65|64|54|55|44> <v> [--seconds S] [--temperature T] "
-                     "[--seed N] [--final T] [--cycle MOVES] [--best 0|1] [--dir FOLDER]\n";
+                     "[--seed N] [--final T] [--cycle MOVES] [--best 0|1] [--fresh SIZE] [--dir FOLDER]\n";
         return 2;
     }
     WheelGuarantee guarantee;
@@ -152,6 +152,8 @@ int main(int argc, char **argv)
             options.finalTemperature = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--cycle"))
             options.cycleMoves = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--fresh"))
+            options.randomStart = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--best"))
             options.bestSwap = std::atoi(argv[i + 1]) != 0;
         else if (!std::strcmp(argv[i], "--dir"))
@@ -181,9 +183,12 @@ int main(int argc, char **argv)
     if (guarantee == WheelGuarantee::Five5 && reds == 12)
         consider(steiner5612());
 
-    const WheelSearchResult result = searchWheel(design, options, start);
+    const WheelSearchResult result =
+        searchWheel(design, options, options.randomStart > 0 ? WheelBlocks() : start);
     const WheelBlocks &best =
-        !start.empty() && start.size() <= result.blocks.size() ? start : result.blocks;
+        !start.empty() && (result.blocks.empty() || start.size() <= result.blocks.size())
+            ? start
+            : result.blocks;
     if (!proveWheel(design, best).holds) {
         std::cerr << name << ": not proven\n";
         return 1;
