@@ -287,6 +287,13 @@ WheelSearchResult searchWheel(const WheelDesign &design, const WheelSearchOption
         ++move;
 
         const WheelBlock draw = coverage.missedDraw(random() % coverage.missedCount());
+        if (options.growMoves > 0 && result.blocks.empty() &&
+            move - lastFound >= options.growMoves) {
+            blocks.push_back(blockAround(design, draw, coverage.all(), random));
+            coverage.add(blocks.back());
+            lastFound = move;
+            continue;
+        }
         // Tickets one place short of meeting the draw; the closest ones when there are none.
         candidates.clear();
         int closest = -1;

@@ -24,6 +24,8 @@ struct WheelSearchOptions
     // Without a wheel to start from: this many random tickets instead of the greedy start (0:
     // greedy). The result stays empty until they meet every draw.
     int randomStart = 0;
+    // While no wheel is proven: one ticket more after this many moves without one (0: never).
+    uint64_t growMoves = 0;
     // Moves and time granted; the search stops at whichever ends first.
     uint64_t maxMoves = 2'000'000;
     double maxSeconds = 1.0;

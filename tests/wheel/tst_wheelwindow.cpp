@@ -1,7 +1,9 @@
 #include "../mainwindow/mainwindowfixture.h"
 #include "ballchoice.h"
 #include "ballpicker.h"
+#include "contextmenu.h"
 #include "filedialogs.h"
+#include "numbereddraws.h"
 #include "prizecheckwindow.h"
 #include "ticketparser.h"
 #include "wheelopener.h"
@@ -23,33 +25,6 @@
 #include <QtTest>
 
 namespace {
-
-DrawRecord draw(const QString &period, const QString &balls)
-{
-    DrawRecord record;
-    record.bh = period.toStdString();
-    const QStringList texts = balls.split(' ');
-    for (int i = 0; i < 7; ++i)
-        record.h[size_t(i)] = texts.value(i).toStdString();
-    return record;
-}
-
-std::vector<DrawRecord> history()
-{
-    return {draw("26010", "01 02 03 04 05 06 07"), draw("26011", "03 05 08 09 11 12 05")};
-}
-
-// Runs handle on the context menu once it is up; the menu runs its own event loop.
-void whenMenuShows(const std::function<void(QMenu *)> &handle, int attempts = 100)
-{
-    QTimer::singleShot(10, [handle, attempts] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (menu && menu->isVisible())
-            handle(menu);
-        else if (attempts > 0)
-            whenMenuShows(handle, attempts - 1);
-    });
-}
 
 // The reds of a shown line ("01 02 03 04 05 06", with " + 05 09" once blues are chosen).
 RedMask redsOf(const QString &line)
@@ -96,7 +71,7 @@ private:
 void TestWheelWindow::init()
 {
     QVERIFY(setUpFixture());
-    QVERIFY(reopenWith(history()));
+    QVERIFY(reopenWith(numberedDraws(2)));
 }
 
 void TestWheelWindow::cleanup()
@@ -107,25 +82,7 @@ void TestWheelWindow::cleanup()
 
 WheelWindow *TestWheelWindow::openFromMenu(QWidget *widget, QString *shortcutShown)
 {
-    bool chosen = false;
-    whenMenuShows([&](QMenu *menu) {
-        for (QAction *action : menu->actions()) {
-            if (action->text() != QString("旋转矩阵…"))
-                continue;
-            if (shortcutShown && action->isShortcutVisibleInContextMenu())
-                *shortcutShown = action->shortcut().toString();
-            menu->setActiveAction(action);
-            QTest::keyClick(menu, Qt::Key_Return);
-            chosen = true;
-            return;
-        }
-        menu->close();
-    });
-    auto *area = qobject_cast<QAbstractScrollArea *>(widget);
-    QWidget *target = area ? area->viewport() : widget;
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                            target->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(target, &event);
+    const bool chosen = chooseFromContextMenu(widget, "旋转矩阵…", shortcutShown);
     if (!chosen || !window() || !QTest::qWaitForWindowExposed(window()))
         return nullptr;
     return window();
@@ -384,7 +341,7 @@ void TestWheelWindow::sendsToTheTicketListAndThePrizeCheck()
     QVERIFY(prize);
     QVERIFY(QTest::qWaitForWindowExposed(prize));
     QCOMPARE(prize->findChild<QPlainTextEdit *>("ticketEdit")->toPlainText(), lines.join('\n'));
-    QCOMPARE(prize->chosenPeriod(), QString("26011"));
+    QCOMPARE(prize->chosenPeriod(), QString::fromStdString(numberedPeriod(2)));
     // The ledger's button works once something takes the tickets.
     QSignalSpy ledger(&m_main->wheelOpener(), &WheelOpener::ticketsToLedger);
     QTest::mouseClick(part<QPushButton>("wheelToLedger"), Qt::LeftButton);

@@ -128,7 +128,8 @@ int main(int argc, char **argv)
 {
     if (argc < 3) {
         std::cerr << "usage: wheelsearch <65|64|54|55|44> <v> [--seconds S] [--temperature T] "
-                     "[--seed N] [--final T] [--cycle MOVES] [--best 0|1] [--fresh SIZE] [--dir FOLDER]\n";
+                     "[--seed N] [--final T] [--cycle MOVES] [--best 0|1] [--fresh SIZE [--grow "
+                     "MOVES]] [--dir FOLDER]\n";
         return 2;
     }
     WheelGuarantee guarantee;
@@ -152,6 +153,8 @@ int main(int argc, char **argv)
             options.finalTemperature = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--cycle"))
             options.cycleMoves = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--grow"))
+            options.growMoves = std::strtoull(argv[i + 1], nullptr, 10);
         else if (!std::strcmp(argv[i], "--fresh"))
             options.randomStart = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--best"))
