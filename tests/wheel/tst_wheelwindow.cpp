@@ -189,16 +189,19 @@ void TestWheelWindow::clickedRedsGiveTheShippedWheel()
         tickets.push_back(redsOf(line));
         QCOMPARE(tickets.back() & ~chosen, RedMask(0));
     }
-    for (RedMask draw = 0; draw < (RedMask(1) << 33); draw = ((draw | ~chosen) + 1) & chosen) {
+    int draws = 0;
+    RedMask draw = 0;
+    do {
+        draw = ((draw | ~chosen) + 1) & chosen; // the next subset of the chosen reds
         if (__builtin_popcountll(draw) != 6)
             continue;
+        ++draws;
         bool met = false;
         for (RedMask ticket : tickets)
             met = met || __builtin_popcountll(ticket & draw) >= 5;
         QVERIFY(met);
-        if (draw == chosen)
-            break;
-    }
+    } while (draw != chosen);
+    QCOMPARE(draws, 924);
     // A ball clicked again is no longer chosen.
     clickReds({33, 1, 3, 5, 7, 9});
     QVERIFY(shownLines().isEmpty());
