@@ -1,13 +1,14 @@
 #include "ballchoice.h"
 
+#include "ballseparators.h"
 #include "storetext.h"
 
 #include <array>
 
 namespace {
 
-constexpr std::array<std::string_view, 6> WideSeparators = {
-    "\xEF\xBC\x8C", "\xEF\xBC\x9B", "\xE3\x80\x80", "\xE3\x80\x81", "\xEF\xBC\x9A", "\xEF\xBD\x9C"};
+// Beside the separators of ball lines, a choice may be typed as a list: "、" and new lines.
+constexpr std::string_view ListComma = "\xE3\x80\x81";
 constexpr std::array<std::string_view, 5> RangeMarks = {"-", "~", "\xEF\xBD\x9E", "\xEF\xBC\x8D",
                                                         "\xE2\x80\x93"};
 
@@ -21,18 +22,11 @@ size_t markLength(std::string_view text, const std::string_view *marks, size_t c
 
 size_t separatorLength(std::string_view text)
 {
-    switch (text[0]) {
-    case ' ':
-    case '\t':
-    case '\r':
-    case '\n':
-    case ',':
-    case ';':
-    case '|':
+    if (const size_t length = ballseparators::length(text))
+        return length;
+    if (text[0] == '\n')
         return 1;
-    default:
-        return markLength(text, WideSeparators.data(), WideSeparators.size());
-    }
+    return text.substr(0, ListComma.size()) == ListComma ? ListComma.size() : 0;
 }
 
 // Reads a number at the start of text; its length, 0 when there is none.
@@ -49,8 +43,13 @@ size_t readNumber(std::string_view text, int &value)
 
 std::string shown(std::string_view text)
 {
-    const size_t end = text.find_first_of(" \t\r\n,;|");
-    return std::string(text.substr(0, std::min<size_t>(end, 24)));
+    size_t end = 0;
+    while (end < text.size() && end < 24 && separatorLength(text.substr(end)) == 0)
+        ++end;
+    // Not in the middle of a character.
+    while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string(text.substr(0, end));
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 #include "guard.h"
 #include "prizecheckopener.h"
 #include "wheelwindow.h"
+#include "windowcommand.h"
 
-#include <QAction>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QScreen>
@@ -35,19 +35,12 @@ WheelOpener::WheelOpener(QWidget &grid, QListWidget &tickets, PrizeCheckOpener &
     : QObject(mainWindow), m_prizeCheck(prizeCheck), m_appendTicket(std::move(appendTicket)),
       m_mainWindow(mainWindow)
 {
-    // One action on the main window, so that Ctrl+R works from any of its fields, and in both
-    // context menus.
-    auto *action = new QAction(QStringLiteral("旋转矩阵…"), mainWindow);
-    action->setObjectName(QStringLiteral("wheelAction"));
-    action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    action->setShortcutContext(Qt::WindowShortcut);
-    action->setShortcutVisibleInContextMenu(true);
-    mainWindow->addAction(action);
-    for (QWidget *widget : {&grid, static_cast<QWidget *>(&tickets)}) {
-        widget->addAction(action);
-        widget->setContextMenuPolicy(Qt::ActionsContextMenu);
-    }
-    connect(action, &QAction::triggered, this, guarded([this] { open(); }));
+    auto *command =
+        new WindowCommand(*mainWindow, QStringLiteral("旋转矩阵…"),
+                          QKeySequence(Qt::CTRL | Qt::Key_R), QStringLiteral("wheelShortcut"));
+    command->addToMenu(grid, QStringLiteral("gridWheelAction"));
+    command->addToMenu(tickets, QStringLiteral("listWheelAction"));
+    connect(command, &WindowCommand::triggered, this, guarded([this] { open(); }));
 }
 
 void WheelOpener::openWithReds(const QList<int> &reds)

@@ -159,7 +159,7 @@ void TestWheelWindow::shortcutWorksFromAnyField()
     QList<QKeySequence> taken;
     for (QWidget *widget : m_main->findChildren<QWidget *>())
         for (QAction *action : widget->actions())
-            if (action->objectName() != "wheelAction" && !action->shortcut().isEmpty())
+            if (action->objectName() != "wheelShortcut" && !action->shortcut().isEmpty())
                 taken << action->shortcut();
     QVERIFY(!taken.contains(QKeySequence(Qt::CTRL | Qt::Key_R)));
 }
