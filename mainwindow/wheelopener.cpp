@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QListWidget>
+#include <QMetaMethod>
 #include <QScreen>
 #include <QWidget>
 
@@ -65,6 +66,8 @@ WheelWindow *WheelOpener::open()
         connect(m_window, &WheelWindow::ticketsToLedger, this, &WheelOpener::ticketsToLedger);
         placeOver(*m_window, *m_mainWindow);
     }
+    m_window->setLedgerAvailable(
+        isSignalConnected(QMetaMethod::fromSignal(&WheelOpener::ticketsToLedger)));
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

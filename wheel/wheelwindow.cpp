@@ -108,6 +108,7 @@ WheelWindow::WheelWindow(QWidget *parent)
     connect(closeShortcut, &QShortcut::activated, this, &QWidget::close);
 
     setSearching(false);
+    setLedgerAvailable(false);
     choiceChanged();
     m_redEdit->setFocus();
 }
@@ -224,6 +225,12 @@ QStringList WheelWindow::ticketLines() const
 bool WheelWindow::searching() const
 {
     return m_run->running();
+}
+
+void WheelWindow::setLedgerAvailable(bool available)
+{
+    m_ledgerAvailable = available;
+    m_ledgerButton->setVisible(available);
 }
 
 void WheelWindow::setChosenReds(const QList<int> &reds)

@@ -32,6 +32,8 @@ public:
     // or no blue is chosen.
     QStringList ticketLines() const;
     bool searching() const;
+    // Whether anything keeps a bet ledger to take the tickets: the button shows only then.
+    void setLedgerAvailable(bool available);
 
 public slots:
     // Takes these reds (1..33) as the choice, bankers cleared, e.g. from the filter's result.
@@ -75,6 +77,7 @@ private:
     std::vector<RedMask> m_ticketReds;
     WheelChoice m_shownChoice;
     QString m_inputError;
+    bool m_ledgerAvailable = false;
     QString m_lastFolder;
     WheelSearchRun *m_run = nullptr;
     WheelChoice m_searchChoice;

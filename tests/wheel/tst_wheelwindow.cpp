@@ -326,7 +326,12 @@ void TestWheelWindow::bluesMakeBetsAndCost()
 
 void TestWheelWindow::sendsToTheTicketListAndThePrizeCheck()
 {
+    // The ledger's button shows once something takes the tickets.
     QVERIFY(openFromMenu(control<DrawGrid>("RxDBGrid1")));
+    QVERIFY(!part<QPushButton>("wheelToLedger")->isVisible());
+    QSignalSpy ledger(&m_main->wheelOpener(), &WheelOpener::ticketsToLedger);
+    QVERIFY(openFromMenu(control<DrawGrid>("RxDBGrid1")));
+    QVERIFY(part<QPushButton>("wheelToLedger")->isVisible());
     typeInto("wheelRedEdit", "01-08");
     chooseGuarantee("中5保5");
     clickBlues({7});
@@ -345,8 +350,6 @@ void TestWheelWindow::sendsToTheTicketListAndThePrizeCheck()
     QVERIFY(QTest::qWaitForWindowExposed(prize));
     QCOMPARE(prize->findChild<QPlainTextEdit *>("ticketEdit")->toPlainText(), lines.join('\n'));
     QCOMPARE(prize->chosenPeriod(), QString::fromStdString(numberedPeriod(2)));
-    // The ledger's button works once something takes the tickets.
-    QSignalSpy ledger(&m_main->wheelOpener(), &WheelOpener::ticketsToLedger);
     QTest::mouseClick(part<QPushButton>("wheelToLedger"), Qt::LeftButton);
     QCOMPARE(ledger.size(), 1);
     QCOMPARE(ledger.at(0).at(0).toStringList(), lines);
