@@ -5,31 +5,9 @@
 #include "wheelwindow.h"
 #include "windowcommand.h"
 
-#include <QGuiApplication>
 #include <QListWidget>
 #include <QMetaMethod>
-#include <QScreen>
 #include <QWidget>
-
-namespace {
-
-// The first showing: the window's own size, no larger than the screen's free area, centred over
-// the main window and kept within that area. Later showings keep what the user made of it.
-void placeOver(QWidget &window, const QWidget &mainWindow)
-{
-    const QScreen *screen =
-        mainWindow.screen() ? mainWindow.screen() : QGuiApplication::primaryScreen();
-    const QRect free = screen->availableGeometry();
-    const QSize size = window.sizeHint().boundedTo(free.size() - QSize(16, 48));
-    window.resize(size);
-    QRect place(QPoint(0, 0), size + QSize(16, 48));
-    place.moveCenter(mainWindow.frameGeometry().center());
-    place.moveLeft(std::clamp(place.left(), free.left(), free.right() - place.width() + 1));
-    place.moveTop(std::clamp(place.top(), free.top(), free.bottom() - place.height() + 1));
-    window.move(place.topLeft());
-}
-
-} // namespace
 
 WheelOpener::WheelOpener(QWidget &grid, QListWidget &tickets, PrizeCheckOpener &prizeCheck,
                          std::function<void(const std::string &)> appendTicket, QWidget *mainWindow)
@@ -64,7 +42,6 @@ WheelWindow *WheelOpener::open()
                     runGuarded([&] { m_prizeCheck.openWithLines(lines); });
                 });
         connect(m_window, &WheelWindow::ticketsToLedger, this, &WheelOpener::ticketsToLedger);
-        placeOver(*m_window, *m_mainWindow);
     }
     m_window->setLedgerAvailable(
         isSignalConnected(QMetaMethod::fromSignal(&WheelOpener::ticketsToLedger)));

@@ -6,6 +6,7 @@
 #include "game.h"
 #include "guard.h"
 #include "ticketballsdelegate.h"
+#include "toolwindow.h"
 #include "wheelsearchrun.h"
 #include "wheeltables.h"
 
@@ -17,13 +18,11 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -75,7 +74,7 @@ WheelWindow::WheelWindow(QWidget *parent)
     auto *layout = new QHBoxLayout;
     layout->addWidget(buildChoicePart());
     layout->addWidget(buildResultPart(), 1);
-    auto *outer = new QVBoxLayout(this);
+    auto *outer = new QVBoxLayout(toolWindowContent(this));
     outer->addLayout(layout, 1);
     outer->addWidget(buildButtonRow());
 
@@ -103,9 +102,12 @@ WheelWindow::WheelWindow(QWidget *parent)
     connect(m_copyButton, &QPushButton::clicked, this, guarded([this] { copyTickets(); }));
     connect(m_saveButton, &QPushButton::clicked, this, guarded([this] { saveTickets(); }));
 
-    auto *closeShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
-    closeShortcut->setContext(Qt::WindowShortcut);
-    connect(closeShortcut, &QShortcut::activated, this, &QWidget::close);
+    // Esc stops a running search first, the next one closes; Ctrl+W stops and closes.
+    setUpToolWindow(this, QSize(780, 580),
+                    {[this] { return m_run->running(); },
+                     [this] {
+                         m_run->cancel();
+                     }});
 
     setSearching(false);
     setLedgerAvailable(false);
@@ -464,19 +466,6 @@ void WheelWindow::saveTickets()
     if (path.isEmpty())
         return;
     writeWholeFile(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-}
-
-void WheelWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        // Esc stops a running search first; the next one closes the window.
-        if (m_run->running())
-            m_run->cancel();
-        else
-            close();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 void WheelWindow::closeEvent(QCloseEvent *event)

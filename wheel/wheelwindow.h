@@ -45,7 +45,6 @@ signals:
     void ticketsToLedger(const QStringList &lines);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
