@@ -68,10 +68,11 @@ void printRatios(const RatioReporter &reporter)
         const auto tickets = reporter.counter(search, "tickets");
         if (!ratio)
             continue;
-        std::printf("live search over %d reds, %s: %.0f proofs of the %d-red table's worth "
-                    "(proof time / search time = %.4f), %g tickets; the table above gives the search's own "
-                    "time\n",
-                    Reds, Cases[i].name, 1.0 / *ratio, Reds, *ratio, tickets ? *tickets : 0.0);
+        std::printf(
+            "live search over %d reds, %s: %.0f proofs of the %d-red table's worth "
+            "(proof time / search time = %.4f), %g tickets; the table above gives the search's own "
+            "time\n",
+            Reds, Cases[i].name, 1.0 / *ratio, Reds, *ratio, tickets ? *tickets : 0.0);
     }
 }
 
