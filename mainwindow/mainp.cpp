@@ -23,6 +23,7 @@
 #include "ticketcomposer.h"
 #include "tickettransfer.h"
 #include "trendchartopener.h"
+#include "wheelopener.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -149,7 +150,15 @@ Tmain::Tmain(DrawTable &table, const QString &tableFolder, QWidget *parent)
             guarded([this] { fillPeriodFields(); }));
     m_backgroundRead = new BackgroundTableRead(Table1, *this, *RxDBGrid1);
     new TrendChartOpener(Table1, *RxDBGrid1, RedLimit, BlueLimit, this);
-    new PrizeCheckOpener(Table1, *RxDBGrid1, *CheckListBox1, this);
+    auto *prizeCheck = new PrizeCheckOpener(Table1, *RxDBGrid1, *CheckListBox1, this);
+    m_wheelOpener = new WheelOpener(
+        *RxDBGrid1, *CheckListBox1, *prizeCheck,
+        [this](const std::string &line) { appendTicket(line); }, this);
+}
+
+void Tmain::openWheel(const QList<int> &reds)
+{
+    runGuarded([&] { m_wheelOpener->openWithReds(reds); });
 }
 
 void Tmain::setAddDialog(Ttj *dialog)

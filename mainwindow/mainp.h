@@ -4,6 +4,7 @@
 #include "drawtable.h"
 #include "numbertext.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <array>
@@ -24,6 +25,7 @@ class QListWidget;
 class QRadioButton;
 class ShadowLabel;
 class Ttj;
+class WheelOpener;
 
 // State shared by the handlers of both windows. Values before anything has run: empty, 0, 0.0,
 // all 0; FormCreate gives DataTableName, RedLimit and BlueLimit their start values.
@@ -69,6 +71,14 @@ public:
     int outerHeight() const;
     void setOuterHeight(int height);
 
+    // The wheel command's opener: its window, and ticketsToLedger() for the bet ledger.
+    WheelOpener &wheelOpener() const { return *m_wheelOpener; }
+
+public slots:
+    // Opens the wheel window with these reds (1..33) chosen: the filter's "用这些号码做旋转矩阵".
+    void openWheel(const QList<int> &reds);
+
+public:
     DrawTable &Table1;
 
     ShadowLabel *RxLabel1 = nullptr;
@@ -154,6 +164,7 @@ private:
     Ttj *m_tj = nullptr;
     HistoryTransfer *m_historyTransfer = nullptr;
     BackgroundTableRead *m_backgroundRead = nullptr;
+    WheelOpener *m_wheelOpener = nullptr;
     std::optional<int> m_pendingOuterHeight;
     bool m_shown = false;
 };

@@ -1,4 +1,5 @@
 #include "../mainwindow/mainwindowfixture.h"
+#include "contextmenu.h"
 #include "filedialogs.h"
 #include "prizecheckwindow.h"
 
@@ -54,18 +55,6 @@ std::vector<DrawRecord> longHistory()
         draws.push_back(record);
     }
     return draws;
-}
-
-// Runs handle on the context menu once it is up; the menu runs its own event loop.
-void whenMenuShows(const std::function<void(QMenu *)> &handle, int attempts = 100)
-{
-    QTimer::singleShot(10, [handle, attempts] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (menu && menu->isVisible())
-            handle(menu);
-        else if (attempts > 0)
-            whenMenuShows(handle, attempts - 1);
-    });
 }
 
 // The tooltip a hover at pos shows, or an empty text when none shows.
@@ -143,26 +132,7 @@ void TestPrizeCheckWindow::addTickets(const QStringList &lines, int checkedRow)
 
 PrizeCheckWindow *TestPrizeCheckWindow::openFromMenu(QWidget *widget, QString *shortcutShown)
 {
-    bool chosen = false;
-    whenMenuShows([&](QMenu *menu) {
-        for (QAction *action : menu->actions()) {
-            if (action->text().section('\t', 0, 0) != QString("兑奖…"))
-                continue;
-            if (shortcutShown)
-                *shortcutShown = action->text().section('\t', 1);
-            menu->setActiveAction(action);
-            QTest::keyClick(menu, Qt::Key_Return);
-            chosen = true;
-            return;
-        }
-        menu->close();
-    });
-    // A right click lands on the scroll area's viewport, which hands it to the area's menu.
-    auto *area = qobject_cast<QAbstractScrollArea *>(widget);
-    QWidget *target = area ? area->viewport() : widget;
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                            target->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(target, &event);
+    const bool chosen = chooseFromContextMenu(widget, "兑奖…", shortcutShown);
     if (!chosen || !window() || !QTest::qWaitForWindowExposed(window()))
         return nullptr;
     return window();

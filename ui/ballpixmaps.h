@@ -7,10 +7,10 @@
 
 #include <array>
 
-// The drawn balls of the trend chart, each a shaded disc with its number, painted into pixmaps of
-// one cell once per pixel ratio and then only copied: a screen shows a hundred or so, and shading
-// a disc costs far more than copying it. The two discs are shaded once and each ball's number is
-// written on a copy.
+// The drawn balls of the trend chart and the wheel window, each a shaded disc with its number,
+// painted into pixmaps of one cell once per pixel ratio and then only copied: a screen shows a
+// hundred or so, and shading a disc costs far more than copying it. The two discs are shaded once
+// and each ball's number is written on a copy.
 class BallPixmaps
 {
 public:

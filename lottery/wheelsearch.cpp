@@ -1,0 +1,353 @@
+#include "wheelsearch.h"
+
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <stdexcept>
+
+namespace {
+
+// The draws (sets of condition places) and how many tickets meet each in hits places or more,
+// with the missed ones in a list that gives any of them in constant time.
+class Coverage
+{
+public:
+    explicit Coverage(const WheelDesign &design)
+        : m_design(design), m_draws(design.points, design.condition),
+          m_count(static_cast<size_t>(m_draws.count())),
+          m_missedAt(static_cast<size_t>(m_draws.count())),
+          m_all(design.points == 32 ? ~WheelBlock(0) : (WheelBlock(1) << design.points) - 1)
+    {
+        m_missed.reserve(m_count.size());
+        for (int r = 0; r < m_draws.count(); ++r) {
+            m_missedAt[r] = static_cast<int>(m_missed.size());
+            m_missed.push_back(r);
+        }
+    }
+
+    int missedCount() const { return static_cast<int>(m_missed.size()); }
+    WheelBlock missedDraw(size_t i) const { return m_draws.mask(m_missed[i]); }
+    WheelBlock all() const { return m_all; }
+
+    // Calls f(rank) for every draw that block meets in hits places or more.
+    template <typename F> void forEachMet(WheelBlock block, F &&f) const
+    {
+        const int top = std::min(m_design.block, m_design.condition);
+        for (int i = m_design.hits; i <= top; ++i) {
+            forEachSubset(block, i, [&](WheelBlock inside) {
+                forEachSubset(m_all & ~block, m_design.condition - i,
+                              [&](WheelBlock outside) { f(m_draws.rank(inside | outside)); });
+            });
+        }
+    }
+
+    void add(WheelBlock block)
+    {
+        forEachMet(block, [&](int r) { increment(r); });
+    }
+    void remove(WheelBlock block)
+    {
+        forEachMet(block, [&](int r) { decrement(r); });
+    }
+    // Draws only this block meets.
+    int soleCount(WheelBlock block) const
+    {
+        int n = 0;
+        forEachMet(block, [&](int r) { n += m_count[r] == 1; });
+        return n;
+    }
+    int gain(WheelBlock block) const
+    {
+        int n = 0;
+        forEachMet(block, [&](int r) { n += m_count[r] == 0; });
+        return n;
+    }
+
+    // Replacing place x of block by place y changes exactly the draws that hold x or y (not
+    // both), hits - 1 other places of the block and the rest outside the block and y: those
+    // with x lose this block, those with y gain it.
+    template <typename F> void forEachSwapPair(WheelBlock block, int x, int y, F &&f) const
+    {
+        const WheelBlock bx = WheelBlock(1) << x;
+        const WheelBlock by = WheelBlock(1) << y;
+        const WheelBlock rest = block & ~bx;
+        const WheelBlock outside = m_all & ~block & ~by;
+        forEachSubset(rest, m_design.hits - 1, [&](WheelBlock inside) {
+            forEachSubset(outside, m_design.condition - m_design.hits, [&](WheelBlock out) {
+                f(m_draws.rank(inside | out | bx), m_draws.rank(inside | out | by));
+            });
+        });
+    }
+    int swapDelta(WheelBlock block, int x, int y) const
+    {
+        int delta = 0;
+        forEachSwapPair(block, x, y, [&](int lost, int gained) {
+            delta += (m_count[lost] == 1) - (m_count[gained] == 0);
+        });
+        return delta;
+    }
+    void swap(WheelBlock block, int x, int y)
+    {
+        forEachSwapPair(block, x, y, [&](int lost, int gained) {
+            decrement(lost);
+            increment(gained);
+        });
+    }
+
+private:
+    void increment(int r)
+    {
+        if (m_count[r]++ == 0) {
+            const int at = m_missedAt[r];
+            const int last = m_missed.back();
+            m_missed[at] = last;
+            m_missedAt[last] = at;
+            m_missed.pop_back();
+            m_missedAt[r] = -1;
+        }
+    }
+    void decrement(int r)
+    {
+        if (--m_count[r] == 0) {
+            m_missedAt[r] = static_cast<int>(m_missed.size());
+            m_missed.push_back(r);
+        }
+    }
+
+    WheelDesign m_design;
+    SubsetRanks m_draws;
+    std::vector<uint32_t> m_count;
+    std::vector<int> m_missed;
+    std::vector<int> m_missedAt;
+    WheelBlock m_all;
+};
+
+int randomBit(WheelBlock mask, std::mt19937_64 &random)
+{
+    int n = __builtin_popcount(mask);
+    int pick = static_cast<int>(random() % static_cast<uint64_t>(n));
+    for (; pick > 0; --pick)
+        mask &= mask - 1;
+    return __builtin_ctz(mask);
+}
+
+// A block that meets draw in as many places as possible, the rest chosen at random.
+WheelBlock blockAround(const WheelDesign &design, WheelBlock draw, WheelBlock all,
+                       std::mt19937_64 &random)
+{
+    WheelBlock block = 0;
+    WheelBlock from = draw;
+    for (int i = 0; i < design.block; ++i) {
+        if (!from)
+            from = all & ~block;
+        const int p = randomBit(from, random);
+        block |= WheelBlock(1) << p;
+        from &= ~(WheelBlock(1) << p);
+    }
+    return block;
+}
+
+void checkDesign(const WheelDesign &design)
+{
+    if (!design.isValid())
+        throw std::invalid_argument("wheel design out of range");
+}
+
+WheelBlocks greedyOn(Coverage &coverage, const WheelDesign &design, std::mt19937_64 &random)
+{
+    WheelBlocks blocks;
+    constexpr int Candidates = 24;
+    while (coverage.missedCount() > 0) {
+        WheelBlock best = 0;
+        int bestGain = -1;
+        for (int c = 0; c < Candidates; ++c) {
+            const WheelBlock draw = coverage.missedDraw(random() % coverage.missedCount());
+            const WheelBlock block = blockAround(design, draw, coverage.all(), random);
+            const int gain = coverage.gain(block);
+            if (gain > bestGain) {
+                best = block;
+                bestGain = gain;
+            }
+        }
+        coverage.add(best);
+        blocks.push_back(best);
+    }
+    return blocks;
+}
+
+} // namespace
+
+WheelBlocks greedyWheel(const WheelDesign &design, uint64_t seed)
+{
+    checkDesign(design);
+    std::mt19937_64 random(seed);
+    Coverage coverage(design);
+    return greedyOn(coverage, design, random);
+}
+
+WheelSearchResult searchWheel(const WheelDesign &design, const WheelSearchOptions &options,
+                              const WheelBlocks &start)
+{
+    checkDesign(design);
+    using Clock = std::chrono::steady_clock;
+    const auto began = Clock::now();
+    auto elapsed = [&] {
+        return std::chrono::duration<double>(Clock::now() - began).count();
+    };
+
+    WheelSearchResult result;
+    std::mt19937_64 random(options.seed);
+    Coverage coverage(design);
+    WheelBlocks blocks;
+    if (start.empty() && options.randomStart > 0) {
+        for (int i = 0; i < options.randomStart; ++i) {
+            blocks.push_back(blockAround(design, 0, coverage.all(), random));
+            coverage.add(blocks.back());
+        }
+    } else if (start.empty()) {
+        blocks = greedyOn(coverage, design, random);
+    } else {
+        if (!proveWheel(design, start).holds)
+            throw std::invalid_argument("the wheel to improve on does not hold");
+        blocks = start;
+        for (WheelBlock block : blocks)
+            coverage.add(block);
+    }
+    if (coverage.missedCount() == 0)
+        result.blocks = blocks;
+
+    WheelSearchProgress progress;
+    auto report = [&](double fraction) {
+        if (!options.progress)
+            return true;
+        progress.bestSize = static_cast<int>(result.blocks.size());
+        progress.trying = static_cast<int>(blocks.size());
+        progress.missed = coverage.missedCount();
+        progress.fraction = fraction;
+        return options.progress(progress);
+    };
+
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    // exp(-delta / temperature) for the small deltas that come up, looked up.
+    double acceptance[64];
+    for (int d = 0; d < 64; ++d)
+        acceptance[d] = std::exp(-d / options.temperature);
+
+    const bool cooling = options.finalTemperature > 0 && options.cycleMoves > 0;
+    auto setTemperature = [&](double temperature) {
+        for (int d = 0; d < 64; ++d)
+            acceptance[d] = std::exp(-d / temperature);
+    };
+
+    std::vector<int> candidates;
+    uint64_t move = 0;
+    uint64_t lastFound = 0;
+    for (;;) {
+        if (coverage.missedCount() == 0) {
+            if (result.blocks.empty() || blocks.size() < result.blocks.size()) {
+                result.blocks = blocks;
+                lastFound = move;
+            }
+            if (static_cast<int>(blocks.size()) <= options.targetSize || blocks.size() <= 1)
+                break;
+            // Drop the ticket that leaves the fewest draws missed.
+            size_t drop = 0;
+            int fewest = -1;
+            for (size_t i = 0; i < blocks.size(); ++i) {
+                const int sole = coverage.soleCount(blocks[i]);
+                if (fewest < 0 || sole < fewest) {
+                    fewest = sole;
+                    drop = i;
+                }
+            }
+            coverage.remove(blocks[drop]);
+            blocks[drop] = blocks.back();
+            blocks.pop_back();
+            continue;
+        }
+        if ((move & 1023) == 0) {
+            const double seconds = elapsed();
+            const double fraction =
+                std::max(static_cast<double>(move) / static_cast<double>(options.maxMoves),
+                         seconds / options.maxSeconds);
+            if (fraction >= 1.0 || (options.stallMoves > 0 && !result.blocks.empty() &&
+                                    move - lastFound >= options.stallMoves))
+                break;
+            if (!report(fraction)) {
+                result.cancelled = true;
+                break;
+            }
+            if (cooling) {
+                const double place = static_cast<double>(move % options.cycleMoves) /
+                                     static_cast<double>(options.cycleMoves);
+                setTemperature(options.temperature *
+                               std::pow(options.finalTemperature / options.temperature, place));
+            }
+        }
+        ++move;
+
+        const WheelBlock draw = coverage.missedDraw(random() % coverage.missedCount());
+        if (options.growMoves > 0 && result.blocks.empty() &&
+            move - lastFound >= options.growMoves) {
+            blocks.push_back(blockAround(design, draw, coverage.all(), random));
+            coverage.add(blocks.back());
+            lastFound = move;
+            continue;
+        }
+        // Tickets one place short of meeting the draw; the closest ones when there are none.
+        candidates.clear();
+        int closest = -1;
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            const int common = __builtin_popcount(blocks[i] & draw);
+            if (common > closest) {
+                closest = common;
+                candidates.clear();
+            }
+            if (common == closest)
+                candidates.push_back(static_cast<int>(i));
+        }
+        const int chosen = candidates[random() % candidates.size()];
+        const WheelBlock block = blocks[chosen];
+        int x = randomBit(block & ~draw, random);
+        int y = randomBit(draw & ~block, random);
+        int delta = coverage.swapDelta(block, x, y);
+        if (options.bestSwap) {
+            int ties = 1;
+            for (WheelBlock out = block & ~draw; out; out &= out - 1) {
+                for (WheelBlock in = draw & ~block; in; in &= in - 1) {
+                    const int ox = __builtin_ctz(out);
+                    const int oy = __builtin_ctz(in);
+                    if (ox == x && oy == y)
+                        continue;
+                    const int d = coverage.swapDelta(block, ox, oy);
+                    if (d < delta || (d == delta && random() % ++ties == 0)) {
+                        if (d < delta)
+                            ties = 1;
+                        x = ox;
+                        y = oy;
+                        delta = d;
+                    }
+                }
+            }
+        }
+        if (delta > 0 && (delta >= 64 || unit(random) >= acceptance[delta]))
+            continue;
+        coverage.swap(block, x, y);
+        blocks[chosen] = (block & ~(WheelBlock(1) << x)) | (WheelBlock(1) << y);
+    }
+    result.moves = move;
+    result.seconds = elapsed();
+    if (!result.blocks.empty() && !proveWheel(design, result.blocks).holds)
+        throw std::logic_error("the wheel search lost its guarantee");
+    return result;
+}
+
+WheelSearchOptions liveSearchOptions(const WheelDesign &design)
+{
+    WheelSearchOptions options;
+    options.maxMoves = design.points <= 14 ? 400'000 : 4'000'000;
+    options.maxSeconds = design.points <= 14 ? 0.9 : 8.0;
+    options.stallMoves = design.points <= 14 ? 100'000 : 400'000;
+    options.temperature = 0.3;
+    return options;
+}

@@ -1,0 +1,205 @@
+// Searches a smaller wheel for one guarantee and v, starting from the best proven one at hand:
+// the table in the folder, the table for v + 1 with its last place taken out, or a known
+// construction. Writes the table only when the result is proven and smaller.
+//
+//   wheelsearch <code> <v> [--seconds S] [--temperature T] [--seed N] [--dir FOLDER]
+//
+// code is 65, 64, 54, 55 or 44. Prints one line: the table, the size it started from, the size
+// reached and the seconds spent.
+
+#include "wheelsearch.h"
+#include "wheeldesign.h"
+#include "wheeltables.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+bool guaranteeOf(const std::string &code, WheelGuarantee &guarantee)
+{
+    for (WheelGuarantee g : AllWheelGuarantees) {
+        if (guaranteeCode(g) == code) {
+            guarantee = g;
+            return true;
+        }
+    }
+    return false;
+}
+
+WheelBlocks readTable(const std::string &path, const WheelDesign &design)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    std::stringstream text;
+    text << in.rdbuf();
+    WheelBlocks blocks = parseWheelTable(text.str(), design.points, design.block);
+    return proveWheel(design, blocks).holds ? blocks : WheelBlocks();
+}
+
+// The wheel for v + 1 places without the last one: a ticket that holds it takes the lowest place
+// it lacks instead, which meets every draw over the first v places at least as well.
+WheelBlocks withoutLastPlace(const WheelBlocks &larger, const WheelDesign &design)
+{
+    const WheelBlock last = WheelBlock(1) << design.points;
+    std::set<WheelBlock> blocks;
+    for (WheelBlock block : larger) {
+        if (block & last) {
+            block &= ~last;
+            block |= WheelBlock(1) << __builtin_ctz(~block);
+        }
+        blocks.insert(block);
+    }
+    return WheelBlocks(blocks.begin(), blocks.end());
+}
+
+// The Steiner system S(5, 6, 12): the images of {inf, 1, 3, 4, 5, 9} (infinity and the squares
+// mod 11) under x -> (ax + b) / (cx + d), ad - bc a nonzero square mod 11; 132 blocks, each set
+// of five places in exactly one. Place 11 stands for infinity.
+WheelBlocks steiner5612()
+{
+    constexpr int p = 11;
+    constexpr int infinity = 11;
+    auto inverse = [](int a) {
+        for (int i = 1; i < p; ++i)
+            if (a * i % p == 1)
+                return i;
+        return 0;
+    };
+    auto isSquare = [](int a) {
+        for (int i = 1; i < p; ++i)
+            if (i * i % p == a)
+                return true;
+        return false;
+    };
+    auto apply = [&](int a, int b, int c, int d, int x) {
+        if (x == infinity)
+            return c == 0 ? infinity : a * inverse(c) % p;
+        const int num = (a * x + b) % p;
+        const int den = (c * x + d) % p;
+        return den == 0 ? infinity : num * inverse(den) % p;
+    };
+    const int base[] = {infinity, 1, 3, 4, 5, 9};
+    std::set<WheelBlock> blocks;
+    for (int a = 0; a < p; ++a)
+        for (int b = 0; b < p; ++b)
+            for (int c = 0; c < p; ++c)
+                for (int d = 0; d < p; ++d) {
+                    const int det = ((a * d - b * c) % p + p) % p;
+                    if (det == 0 || !isSquare(det))
+                        continue;
+                    WheelBlock block = 0;
+                    for (int x : base)
+                        block |= WheelBlock(1) << apply(a, b, c, d, x);
+                    blocks.insert(block);
+                }
+    return WheelBlocks(blocks.begin(), blocks.end());
+}
+
+void writeTable(const std::string &path, const WheelBlocks &blocks)
+{
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << wheelTableText(blocks);
+        out.flush();
+        if (!out) {
+            std::cerr << "cannot write " << temporary << "\n";
+            std::exit(1);
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::cerr << "cannot replace " << path << "\n";
+        std::exit(1);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        std::cerr << "usage: wheelsearch <65|64|54|55|44> <v> [--seconds S] [--temperature T] "
+                     "[--seed N] [--final T] [--cycle MOVES] [--best 0|1] [--fresh SIZE [--grow "
+                     "MOVES]] [--dir FOLDER]\n";
+        return 2;
+    }
+    WheelGuarantee guarantee;
+    if (!guaranteeOf(argv[1], guarantee)) {
+        std::cerr << "unknown guarantee " << argv[1] << "\n";
+        return 2;
+    }
+    const int reds = std::atoi(argv[2]);
+    WheelSearchOptions options;
+    options.maxSeconds = 60;
+    options.maxMoves = ~uint64_t(0);
+    std::string folder = "lottery/wheels";
+    for (int i = 3; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--seconds"))
+            options.maxSeconds = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--temperature"))
+            options.temperature = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--seed"))
+            options.seed = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--final"))
+            options.finalTemperature = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--cycle"))
+            options.cycleMoves = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--grow"))
+            options.growMoves = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--fresh"))
+            options.randomStart = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--best"))
+            options.bestSwap = std::atoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--dir"))
+            folder = argv[i + 1];
+    }
+    const WheelDesign design = wheelDesign(guarantee, reds);
+    if (reds < 6 || !design.isValid()) {
+        std::cerr << "v out of range\n";
+        return 2;
+    }
+    const std::string name = wheelTableName(guarantee, reds);
+    const std::string path = folder + "/" + name + ".txt";
+
+    WheelBlocks start = readTable(path, design);
+    const size_t shipped = start.size();
+    auto consider = [&](const WheelBlocks &candidate) {
+        if (!candidate.empty() && proveWheel(design, candidate).holds &&
+            (start.empty() || candidate.size() < start.size()))
+            start = candidate;
+    };
+    if (reds < MaxWheelPoints) {
+        const WheelDesign larger = wheelDesign(guarantee, reds + 1);
+        consider(withoutLastPlace(
+            readTable(folder + "/" + wheelTableName(guarantee, reds + 1) + ".txt", larger),
+            design));
+    }
+    if (guarantee == WheelGuarantee::Five5 && reds == 12)
+        consider(steiner5612());
+
+    const WheelSearchResult result =
+        searchWheel(design, options, options.randomStart > 0 ? WheelBlocks() : start);
+    const WheelBlocks &best =
+        !start.empty() && (result.blocks.empty() || start.size() <= result.blocks.size())
+            ? start
+            : result.blocks;
+    if (!proveWheel(design, best).holds) {
+        std::cerr << name << ": not proven\n";
+        return 1;
+    }
+    if (shipped == 0 || best.size() < shipped)
+        writeTable(path, best);
+    std::printf("%s shipped %zu start %zu reached %zu seconds %.1f moves %llu\n", name.c_str(),
+                shipped, start.size(), best.size(), result.seconds,
+                static_cast<unsigned long long>(result.moves));
+    return 0;
+}
