@@ -31,9 +31,9 @@ struct Setting
 
 constexpr Setting Settings[] = {{1000000, 100, 5}, {3600, 10000, 200}};
 
-DrawBalls randomBalls(std::mt19937 &random)
+BallValues randomBalls(std::mt19937 &random)
 {
-    DrawBalls balls{};
+    BallValues balls{};
     uint64_t taken = 0;
     for (int i = 0; i < 6;) {
         const int red = std::uniform_int_distribution<int>(1, 33)(random);
@@ -51,7 +51,7 @@ std::vector<Ticket> randomTickets(int count)
     std::mt19937 random(42);
     std::vector<Ticket> tickets;
     for (int i = 0; i < count; ++i) {
-        const DrawBalls balls = randomBalls(random);
+        const BallValues balls = randomBalls(random);
         Ticket ticket;
         for (int k = 0; k < 6; ++k)
             ticket.drags |= RedMask(1) << (balls[size_t(k)] - 1);

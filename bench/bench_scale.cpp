@@ -101,7 +101,7 @@ private:
             path, count + FileLinesStored,
             [count](int n) { return n < count ? keyOf(n) : fileDraw(n - count).bh; },
             [&random, count](int n) {
-                DrawBalls balls;
+                BallValues balls;
                 const DrawRecord draw = fileDraw(n - count);
                 for (int ball = 0; ball < 7; ++ball)
                     balls[std::size_t(ball)] = n >= count

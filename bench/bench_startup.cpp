@@ -38,9 +38,9 @@ std::string periodText(int n, int count)
 }
 
 // The balls of draw n: a function of n alone, so that a draw has the same balls in every table.
-DrawBalls ballsOf(int n)
+BallValues ballsOf(int n)
 {
-    DrawBalls balls;
+    BallValues balls;
     unsigned seed = unsigned(n) * 2654435761u + 1;
     for (int ball = 0; ball < 7; ++ball) {
         seed = seed * 1103515245u + 12345u;

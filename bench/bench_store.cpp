@@ -61,7 +61,7 @@ private:
         const std::string path = m_folder.filePath(name);
         std::mt19937 random(count);
         makeDrawTable(path, count, keyOf, [&random](int) {
-            DrawBalls balls;
+            BallValues balls;
             for (int ball = 0; ball < 7; ++ball)
                 balls[std::size_t(ball)] =
                     ball < 6 ? int(random() % 33) + 1 : int(random() % 16) + 1;

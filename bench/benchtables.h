@@ -35,14 +35,14 @@ inline std::string twoDigits(int n)
 }
 
 // The balls of one draw: the six reds, then the blue.
-using DrawBalls = std::array<int, 7>;
+using BallValues = std::array<int, 7>;
 
 // Makes path with the program's own create, then stores count draws through plain SQLite in one
 // transaction: draw n (0 to count - 1, asked for in that order) has the key key(n) and the
 // balls balls(n), written as two-digit texts. Throws std::runtime_error when SQLite fails.
 inline void makeDrawTable(const std::string &path, int count,
                           const std::function<std::string(int)> &key,
-                          const std::function<DrawBalls(int)> &balls)
+                          const std::function<BallValues(int)> &balls)
 {
     DrawTable::create(path);
     sqlite3 *db = nullptr;
@@ -58,7 +58,7 @@ inline void makeDrawTable(const std::string &path, int count,
     for (int n = 0; n < count; ++n) {
         const std::string bh = key(n);
         sqlite3_bind_text(insert, 1, bh.c_str(), -1, SQLITE_TRANSIENT);
-        const DrawBalls values = balls(n);
+        const BallValues values = balls(n);
         for (int ball = 0; ball < 7; ++ball) {
             const std::string text = twoDigits(values[static_cast<std::size_t>(ball)]);
             sqlite3_bind_text(insert, ball + 2, text.c_str(), -1, SQLITE_TRANSIENT);
@@ -82,7 +82,7 @@ inline void makeRandomDrawTable(const std::string &path, int count, unsigned see
         for (int i = 0; i < 6; ++i)
             std::swap(reds[std::size_t(i)], reds[std::size_t(i) + random() % (33 - i)]);
         std::sort(reds.begin(), reds.begin() + 6);
-        DrawBalls balls;
+        BallValues balls;
         std::copy(reds.begin(), reds.begin() + 6, balls.begin());
         balls[6] = int(random() % 16) + 1;
         return balls;
