@@ -8,6 +8,8 @@
 #include "clock.h"
 #include "colours.h"
 #include "drawgrid.h"
+#include "filteropener.h"
+#include "filterwindow.h"
 #include "flatbutton.h"
 #include "guard.h"
 #include "historytransfer.h"
@@ -148,8 +150,31 @@ Tmain::Tmain(DrawTable &table, const QString &tableFolder, QWidget *parent)
     connect(m_historyTransfer, &HistoryTransfer::drawsStored, this,
             guarded([this] { fillPeriodFields(); }));
     m_backgroundRead = new BackgroundTableRead(Table1, *this, *RxDBGrid1);
-    new TrendChartOpener(Table1, *RxDBGrid1, RedLimit, BlueLimit, this);
-    new PrizeCheckOpener(Table1, *RxDBGrid1, *CheckListBox1, this);
+    auto *trendChart = new TrendChartOpener(Table1, *RxDBGrid1, RedLimit, BlueLimit, this);
+    auto *prizeCheck = new PrizeCheckOpener(Table1, *RxDBGrid1, *CheckListBox1, this);
+    connectFilter(new FilterOpener(Table1, *RxDBGrid1, *CheckListBox1, this), *trendChart,
+                  *prizeCheck);
+}
+
+// The filter window's bets go to the ticket list and the prize check; the trend chart's header
+// sends reds to its pool.
+void Tmain::connectFilter(FilterOpener *filter, TrendChartOpener &trendChart,
+                          PrizeCheckOpener &prizeCheck)
+{
+    connect(filter, &FilterOpener::windowMade, this, [this, &prizeCheck](FilterWindow *window) {
+        connect(window, &FilterWindow::sendToTicketList, this, [this](const QStringList &lines) {
+            runGuarded([&] {
+                for (const QString &line : lines)
+                    appendTicket(line.toStdString());
+            });
+        });
+        connect(window, &FilterWindow::sendToPrizeCheck, this,
+                [&prizeCheck](const QStringList &lines) {
+                    runGuarded([&] { prizeCheck.openWithLines(lines); });
+                });
+    });
+    connect(&trendChart, &TrendChartOpener::addToFilterPool, this,
+            [filter](int ball) { runGuarded([&] { filter->open()->addRed(ball); }); });
 }
 
 void Tmain::setAddDialog(Ttj *dialog)

@@ -31,10 +31,20 @@ QString PrizeCheckOpener::gridPeriod() const
 
 void PrizeCheckOpener::open(bool fromGrid)
 {
+    showWith(TicketTransfer::chosenLines(m_tickets), fromGrid ? gridPeriod() : QString());
+}
+
+void PrizeCheckOpener::openWithLines(const QStringList &lines)
+{
+    showWith(lines, QString());
+}
+
+void PrizeCheckOpener::showWith(const QStringList &lines, const QString &period)
+{
     m_table.finishLoading();
     if (!m_window)
         m_window = new PrizeCheckWindow(m_table, m_mainWindow);
-    m_window->openWith(TicketTransfer::chosenLines(m_tickets), fromGrid ? gridPeriod() : QString());
+    m_window->openWith(lines, period);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

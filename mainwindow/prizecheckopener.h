@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 class DrawTable;
 class QListWidget;
@@ -17,9 +18,12 @@ public:
     PrizeCheckOpener(DrawTable &table, QWidget &grid, QListWidget &tickets, QWidget *mainWindow);
 
     PrizeCheckWindow *window() const { return m_window; }
+    // Opens the window with these ticket lines in its box (the filter's bets).
+    void openWithLines(const QStringList &lines);
 
 private:
     void open(bool fromGrid);
+    void showWith(const QStringList &lines, const QString &period);
     QString gridPeriod() const;
 
     DrawTable &m_table;
