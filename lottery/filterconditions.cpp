@@ -1,9 +1,8 @@
 #include "filterconditions.h"
 
-#include "drawtable.h"
 #include "filterkernels.h"
 #include "referencewalk.h"
-#include "drawballs.h"
+#include "storeddraws.h"
 
 #include <algorithm>
 
@@ -56,17 +55,9 @@ RedMask RedRanking::coldest(int n) const
 
 std::vector<RedMask> storedReds(const DrawTable &table)
 {
-    const int count = table.storedCount();
     std::vector<RedMask> reds;
-    reds.reserve(std::size_t(count));
-    constexpr int ChunkDraws = 128;
-    std::array<DrawTable::StoredRow, ChunkDraws> rows;
-    for (int chunk = 0; chunk < count; chunk += ChunkDraws) {
-        const int chunkCount = std::min(ChunkDraws, count - chunk);
-        table.storedRows(chunk, chunkCount, rows.data());
-        for (int i = 0; i < chunkCount; ++i)
-            reds.push_back(readDrawBalls(rows[std::size_t(i)].data() + 1).reds);
-    }
+    reds.reserve(std::size_t(table.storedCount()));
+    forEachStoredDraw(table, [&reds](const DrawBalls &draw) { reds.push_back(draw.reds); });
     return reds;
 }
 

@@ -1,6 +1,7 @@
 #include "../mainwindow/mainwindowfixture.h"
 #include "ballpool.h"
 #include "conditionform.h"
+#include "contextmenu.h"
 #include "filedialogs.h"
 #include "filterconditions.h"
 #include "filtersetfile.h"
@@ -62,18 +63,6 @@ int drawsWithOdd(std::initializer_list<int> odd)
         count += std::find(odd.begin(), odd.end(), figure) != odd.end();
     }
     return count;
-}
-
-// Runs handle on the context menu once it is up; the menu runs its own event loop.
-void whenMenuShows(const std::function<void(QMenu *)> &handle, int attempts = 100)
-{
-    QTimer::singleShot(10, [handle, attempts] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (menu && menu->isVisible())
-            handle(menu);
-        else if (attempts > 0)
-            whenMenuShows(handle, attempts - 1);
-    });
 }
 
 } // namespace
@@ -185,10 +174,9 @@ void TestFilterWindow::opensFromBothMenusAndTheShortcut()
         QString shown;
         whenMenuShows([&](QMenu *menu) {
             for (QAction *action : menu->actions()) {
-                if (action->text() != QString("缩水…"))
+                if (action->text().section('\t', 0, 0) != QString("缩水…"))
                     continue;
-                if (action->isShortcutVisibleInContextMenu())
-                    shown = action->shortcut().toString();
+                shown = action->text().section('\t', 1);
                 menu->setActiveAction(action);
                 QTest::keyClick(menu, Qt::Key_Return);
                 return;

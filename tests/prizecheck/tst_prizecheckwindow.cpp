@@ -1,4 +1,5 @@
 #include "../mainwindow/mainwindowfixture.h"
+#include "contextmenu.h"
 #include "filedialogs.h"
 #include "prizecheckwindow.h"
 
@@ -54,18 +55,6 @@ std::vector<DrawRecord> longHistory()
         draws.push_back(record);
     }
     return draws;
-}
-
-// Runs handle on the context menu once it is up; the menu runs its own event loop.
-void whenMenuShows(const std::function<void(QMenu *)> &handle, int attempts = 100)
-{
-    QTimer::singleShot(10, [handle, attempts] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (menu && menu->isVisible())
-            handle(menu);
-        else if (attempts > 0)
-            whenMenuShows(handle, attempts - 1);
-    });
 }
 
 // The tooltip a hover at pos shows, or an empty text when none shows.
