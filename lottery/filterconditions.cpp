@@ -6,50 +6,66 @@
 
 #include <algorithm>
 
-RedRanking::RedRanking()
+RedRanking::RedRanking() : m_levels(1, redsets::AllReds)
 {
-    for (int i = 0; i < RedBallCount; ++i) {
-        m_order[std::size_t(i)] = i + 1;
-        m_position[std::size_t(i + 1)] = i;
-    }
 }
 
-void RedRanking::change(RedMask reds, int by)
+void RedRanking::move(int ball, int from, int to)
+{
+    const RedMask bit = RedMask(1) << (ball - 1);
+    if (std::size_t(to) >= m_levels.size())
+        m_levels.resize(std::size_t(to) + 1, 0);
+    m_levels[std::size_t(from)] &= ~bit;
+    m_levels[std::size_t(to)] |= bit;
+    m_counts[std::size_t(ball)] = to;
+    m_highest = std::max(m_highest, to);
+    m_lowest = std::min(m_lowest, to);
+    while (m_levels[std::size_t(m_highest)] == 0)
+        --m_highest;
+    while (m_levels[std::size_t(m_lowest)] == 0)
+        ++m_lowest;
+}
+
+void RedRanking::add(RedMask reds)
 {
     for (; reds != 0; reds &= reds - 1) {
         const int ball = __builtin_ctzll(reds) + 1;
-        m_counts[std::size_t(ball)] += by;
-        int at = m_position[std::size_t(ball)];
-        const int k = key(ball);
-        // A count moves by one: the ball passes only the balls of its old count.
-        while (at > 0 && key(m_order[std::size_t(at - 1)]) < k) {
-            m_order[std::size_t(at)] = m_order[std::size_t(at - 1)];
-            m_position[std::size_t(m_order[std::size_t(at)])] = at;
-            --at;
-        }
-        while (at + 1 < RedBallCount && key(m_order[std::size_t(at + 1)]) > k) {
-            m_order[std::size_t(at)] = m_order[std::size_t(at + 1)];
-            m_position[std::size_t(m_order[std::size_t(at)])] = at;
-            ++at;
-        }
-        m_order[std::size_t(at)] = ball;
-        m_position[std::size_t(ball)] = at;
+        move(ball, m_counts[std::size_t(ball)], m_counts[std::size_t(ball)] + 1);
+    }
+}
+
+void RedRanking::remove(RedMask reds)
+{
+    for (; reds != 0; reds &= reds - 1) {
+        const int ball = __builtin_ctzll(reds) + 1;
+        move(ball, m_counts[std::size_t(ball)], m_counts[std::size_t(ball)] - 1);
     }
 }
 
 RedMask RedRanking::hottest(int n) const
 {
     RedMask reds = 0;
-    for (int i = 0; i < std::min(n, RedBallCount); ++i)
-        reds |= RedMask(1) << (m_order[std::size_t(i)] - 1);
+    for (int count = m_highest; n > 0 && count >= m_lowest; --count) {
+        // Of equal counts the smaller balls, the lower bits, come first.
+        for (RedMask level = m_levels[std::size_t(count)]; n > 0 && level != 0; --n) {
+            reds |= level & -level;
+            level &= level - 1;
+        }
+    }
     return reds;
 }
 
 RedMask RedRanking::coldest(int n) const
 {
     RedMask reds = 0;
-    for (int i = std::max(0, RedBallCount - n); i < RedBallCount; ++i)
-        reds |= RedMask(1) << (m_order[std::size_t(i)] - 1);
+    for (int count = m_lowest; n > 0 && count <= m_highest; ++count) {
+        // Of equal counts the larger balls, the higher bits, are the colder.
+        for (RedMask level = m_levels[std::size_t(count)]; n > 0 && level != 0; --n) {
+            const RedMask top = RedMask(1) << (63 - __builtin_clzll(level));
+            reds |= top;
+            level &= ~top;
+        }
+    }
     return reds;
 }
 

@@ -93,23 +93,23 @@ HistoryShares historyShares(const FilterSet &set, const std::vector<RedMask> &dr
                             int last, const std::atomic<bool> *cancel = nullptr);
 
 // The hottest or coldest reds as a rolling count over a window of draws: reds ranked by how often
-// they were drawn, more often first, equal counts by the smaller ball first.
+// they were drawn, more often first, equal counts by the smaller ball first. The reds of each
+// count are kept as a mask, so a draw in or out moves twelve bits and a ranking reads a few masks.
 class RedRanking
 {
 public:
     RedRanking();
-    void add(RedMask reds) { change(reds, 1); }
-    void remove(RedMask reds) { change(reds, -1); }
+    void add(RedMask reds);
+    void remove(RedMask reds);
     // The first n of the ranking (hot), or its last n (cold).
     RedMask hottest(int n) const;
     RedMask coldest(int n) const;
 
 private:
-    void change(RedMask reds, int by);
-    // Sort key: larger is hotter.
-    int key(int ball) const { return m_counts[std::size_t(ball)] * 64 + (63 - ball); }
+    void move(int ball, int from, int to);
 
     std::array<int, RedBallCount + 1> m_counts{};
-    std::array<int, RedBallCount> m_order{};        // balls, hottest first
-    std::array<int, RedBallCount + 1> m_position{}; // of each ball in m_order
+    std::vector<RedMask> m_levels; // entry c: the reds drawn c times
+    int m_highest = 0;             // the highest count any red has
+    int m_lowest = 0;              // the lowest
 };

@@ -25,13 +25,16 @@ public:
         if (m_hotCold.on)
             reference.hotCold =
                 m_hotCold.hot ? m_ranking.hottest(m_hotCold.top) : m_ranking.coldest(m_hotCold.top);
-        if (m_omission.on)
+        if (m_omission.on) {
+            // Without a branch per ball: which reds lie in the range is anybody's guess.
+            const unsigned low = unsigned(m_omission.omission.min);
+            const unsigned width = unsigned(m_omission.omission.max) - low;
             for (int ball = 1; ball <= RedBallCount; ++ball) {
                 // Draws since the ball was last drawn, counted from the first stored draw.
-                const int omission = m_next - 1 - m_lastSeen[std::size_t(ball)];
-                if (m_omission.omission.contains(omission))
-                    reference.omitted |= RedMask(1) << (ball - 1);
+                const unsigned omission = unsigned(m_next - 1 - m_lastSeen[std::size_t(ball)]);
+                reference.omitted |= RedMask(omission - low <= width) << (ball - 1);
             }
+        }
         return reference;
     }
 
