@@ -7,6 +7,7 @@
 #include "filtersetfile.h"
 #include "guard.h"
 #include "messagebox.h"
+#include "toolwindow.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -21,9 +22,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -81,10 +80,15 @@ FilterWindow::FilterWindow(DrawTable &table, QWidget *parent)
     layout->addWidget(buildSettings(), 3);
     layout->addWidget(buildResults(), 2);
 
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, guarded([this] { this->escape(); }));
-    auto *closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
-    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
+    // Esc cancels a count under way (or one about to start), else closes; Ctrl+W closes.
+    ToolWindowTask count;
+    count.running = [this] {
+        return m_count->running() || m_recountTimer.isActive();
+    };
+    count.cancel = [this] {
+        cancelCount();
+    };
+    setUpToolWindow(this, QSize(sizeHint().width(), std::max(sizeHint().height(), 760)), count);
 
     // The last set used, when it can still be read.
     QFile last(lastSetPath());
@@ -224,24 +228,6 @@ QWidget *FilterWindow::buildResults()
     return panel;
 }
 
-void FilterWindow::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (m_placed)
-        return;
-    m_placed = true;
-    // Over the main window, inside the screen's available area.
-    const QRect area = screen()->availableGeometry();
-    const QSize size(std::min(sizeHint().width(), area.width() * 9 / 10),
-                     std::min(std::max(sizeHint().height(), 760), area.height() * 9 / 10));
-    resize(size);
-    QPoint place =
-        parentWidget() ? parentWidget()->geometry().topLeft() + QPoint(40, 40) : area.topLeft();
-    place.setX(std::clamp(place.x(), area.left(), area.right() - frameGeometry().width()));
-    place.setY(std::clamp(place.y(), area.top(), area.bottom() - frameGeometry().height()));
-    move(place);
-}
-
 void FilterWindow::applySet(const FilterSet &set)
 {
     m_pool->show(set);
@@ -327,15 +313,11 @@ void FilterWindow::showCount(const QString &status)
                        QString::number(100.0 * shares.survived / shares.draws, 'f', 1)));
 }
 
-void FilterWindow::escape()
+void FilterWindow::cancelCount()
 {
-    if (m_count->running() || m_recountTimer.isActive()) {
-        m_recountTimer.stop();
-        m_count->cancel();
-        showCount(QStringLiteral("已取消计算。改动条件后重新计算。"));
-        return;
-    }
-    close();
+    m_recountTimer.stop();
+    m_count->cancel();
+    showCount(QStringLiteral("已取消计算。改动条件后重新计算。"));
 }
 
 void FilterWindow::closeEvent(QCloseEvent *event)

@@ -46,7 +46,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void drawsChanged() override;
@@ -56,7 +55,7 @@ private:
     void recount();
     void counted(const std::shared_ptr<const FilterOutcome> &outcome);
     void showCount(const QString &status);
-    void escape();
+    void cancelCount();
 
     QStringList chosenLines() const;
     void copyLines();
@@ -78,7 +77,6 @@ private:
     FilterCount *m_count = nullptr;
     QTimer m_recountTimer;
     QString m_folder;
-    bool m_placed = false;
 
     BallPool *m_pool = nullptr;
     ConditionForm *m_conditions = nullptr;
