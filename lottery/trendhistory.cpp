@@ -1,6 +1,6 @@
 #include "trendhistory.h"
 
-#include "drawtable.h"
+#include "storeddraws.h"
 
 #include <algorithm>
 
@@ -42,17 +42,8 @@ void TrendHistory::append(const DrawBalls &draw)
 void TrendHistory::load(const DrawTable &table)
 {
     clear();
-    const int count = table.storedCount();
-    reserve(count);
-    // A chunk of rows at a time, as the statistics read them.
-    constexpr int ChunkDraws = 128;
-    std::array<DrawTable::StoredRow, ChunkDraws> rows;
-    for (int chunk = 0; chunk < count; chunk += ChunkDraws) {
-        const int chunkCount = std::min(ChunkDraws, count - chunk);
-        table.storedRows(chunk, chunkCount, rows.data());
-        for (int i = 0; i < chunkCount; ++i)
-            append(readDrawBalls(rows[std::size_t(i)].data() + 1));
-    }
+    reserve(table.storedCount());
+    forEachStoredDraw(table, [this](const DrawBalls &draw) { append(draw); });
 }
 
 void TrendHistory::reserve(int count)

@@ -8,6 +8,8 @@
 #include "clock.h"
 #include "colours.h"
 #include "drawgrid.h"
+#include "filteropener.h"
+#include "filterwindow.h"
 #include "flatbutton.h"
 #include "guard.h"
 #include "historytransfer.h"
@@ -149,16 +151,41 @@ Tmain::Tmain(DrawTable &table, const QString &tableFolder, QWidget *parent)
     connect(m_historyTransfer, &HistoryTransfer::drawsStored, this,
             guarded([this] { fillPeriodFields(); }));
     m_backgroundRead = new BackgroundTableRead(Table1, *this, *RxDBGrid1);
-    new TrendChartOpener(Table1, *RxDBGrid1, RedLimit, BlueLimit, this);
+    auto *trendChart = new TrendChartOpener(Table1, *RxDBGrid1, RedLimit, BlueLimit, this);
     auto *prizeCheck = new PrizeCheckOpener(Table1, *RxDBGrid1, *CheckListBox1, this);
     m_wheelOpener = new WheelOpener(
         *RxDBGrid1, *CheckListBox1, *prizeCheck,
         [this](const std::string &line) { appendTicket(line); }, this);
+    connectFilter(new FilterOpener(Table1, *RxDBGrid1, *CheckListBox1, this), *trendChart,
+                  *prizeCheck);
 }
 
 void Tmain::openWheel(const QList<int> &reds)
 {
     runGuarded([&] { m_wheelOpener->openWithReds(reds); });
+}
+
+// The filter window's bets go to the ticket list and the prize check, its pool's reds to the
+// wheel; the trend chart's header sends reds to its pool.
+void Tmain::connectFilter(FilterOpener *filter, TrendChartOpener &trendChart,
+                          PrizeCheckOpener &prizeCheck)
+{
+    connect(filter, &FilterOpener::windowMade, this, [this, &prizeCheck](FilterWindow *window) {
+        connect(window, &FilterWindow::sendToTicketList, this, [this](const QStringList &lines) {
+            runGuarded([&] {
+                for (const QString &line : lines)
+                    appendTicket(line.toStdString());
+            });
+        });
+        connect(window, &FilterWindow::sendToPrizeCheck, this,
+                [&prizeCheck](const QStringList &lines) {
+                    runGuarded([&] { prizeCheck.openWithLines(lines); });
+                });
+        connect(window, &FilterWindow::sendPoolToWheel, this,
+                [this](const QList<int> &reds) { openWheel(reds); });
+    });
+    connect(&trendChart, &TrendChartOpener::addToFilterPool, this,
+            [filter](int ball) { runGuarded([&] { filter->open()->addRed(ball); }); });
 }
 
 void Tmain::setAddDialog(Ttj *dialog)

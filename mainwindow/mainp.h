@@ -17,6 +17,9 @@ class BackgroundTableRead;
 class Clock;
 class DrawGrid;
 class DrawGridModel;
+class FilterOpener;
+class PrizeCheckOpener;
+class TrendChartOpener;
 class FlatButton;
 class HistoryTransfer;
 class QGroupBox;
@@ -156,6 +159,8 @@ private:
     void fillPeriodFields();
     // Appends a ticket line, unticked, at the end of the ticket list.
     void appendTicket(const std::string &line);
+    void connectFilter(FilterOpener *filter, TrendChartOpener &trendChart,
+                       PrizeCheckOpener &prizeCheck);
     void colourCell(QLineEdit *cell, double limit);
 
     QString m_tableFolder;

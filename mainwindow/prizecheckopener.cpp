@@ -31,15 +31,15 @@ QString PrizeCheckOpener::gridPeriod() const
 
 void PrizeCheckOpener::open(bool fromGrid)
 {
-    show(TicketTransfer::chosenLines(m_tickets), fromGrid ? gridPeriod() : QString());
+    showWith(TicketTransfer::chosenLines(m_tickets), fromGrid ? gridPeriod() : QString());
 }
 
 void PrizeCheckOpener::openWithLines(const QStringList &lines)
 {
-    show(lines, QString());
+    showWith(lines, QString());
 }
 
-void PrizeCheckOpener::show(const QStringList &lines, const QString &period)
+void PrizeCheckOpener::showWith(const QStringList &lines, const QString &period)
 {
     m_table.finishLoading();
     if (!m_window)

@@ -18,12 +18,12 @@ public:
     PrizeCheckOpener(DrawTable &table, QWidget &grid, QListWidget &tickets, QWidget *mainWindow);
 
     PrizeCheckWindow *window() const { return m_window; }
-    // Opens the window with these ticket lines and the last stored draw (the wheel's tickets).
+    // Opens the window with these ticket lines in its box (the filter's bets, the wheel's tickets).
     void openWithLines(const QStringList &lines);
 
 private:
     void open(bool fromGrid);
-    void show(const QStringList &lines, const QString &period);
+    void showWith(const QStringList &lines, const QString &period);
     QString gridPeriod() const;
 
     DrawTable &m_table;

@@ -21,8 +21,11 @@ TrendChartOpener::TrendChartOpener(DrawTable &table, QWidget &grid, const double
 void TrendChartOpener::open()
 {
     m_table.finishLoading();
-    if (!m_window)
+    if (!m_window) {
         m_window = new TrendChartWindow(m_table, m_redLimit, m_blueLimit, m_mainWindow);
+        connect(m_window, &TrendChartWindow::addToFilterPool, this,
+                &TrendChartOpener::addToFilterPool);
+    }
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

@@ -18,6 +18,10 @@ public:
 
     TrendChartWindow *window() const { return m_window; }
 
+signals:
+    // A red the chart's header sends to the filter's pool.
+    void addToFilterPool(int ball);
+
 private:
     void open();
 

@@ -60,6 +60,7 @@ void TrendChartWindow::createControls()
     csvButton->setObjectName(QStringLiteral("exportCsv"));
 
     m_view = new TrendView(m_sheet, this);
+    connect(m_view, &TrendView::redForFilter, this, &TrendChartWindow::addToFilterPool);
     m_frequency = new FrequencyPage(this);
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pages"));

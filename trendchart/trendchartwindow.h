@@ -28,6 +28,10 @@ public:
     const TrendSheet &sheet() const { return m_sheet; }
     const TrendHistory &history() const { return m_history; }
 
+signals:
+    // A red ball the user sends to the filter's pool from the header.
+    void addToFilterPool(int ball);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;

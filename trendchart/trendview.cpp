@@ -2,7 +2,9 @@
 
 #include "trendsheet.h"
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
@@ -113,8 +115,30 @@ QString TrendView::toolTipAt(const QPoint &position) const
     return m_sheet.bodyToolTip(row, column);
 }
 
+int TrendView::headerRedAt(const QPoint &position) const
+{
+    if (position.y() < 0 || position.y() >= m_sheet.headerHeight())
+        return 0;
+    const int column = m_sheet.columnAt(position.x(), horizontalScrollBar()->value());
+    return column >= 0 && column < RedBallCount ? column + 1 : 0;
+}
+
 bool TrendView::viewportEvent(QEvent *event)
 {
+    if (event->type() == QEvent::ContextMenu) {
+        const auto *request = static_cast<QContextMenuEvent *>(event);
+        const int ball = headerRedAt(request->pos());
+        if (ball == 0)
+            return true;
+        auto *menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("trendHeaderMenu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        QAction *add = menu->addAction(QStringLiteral("加入缩水号码池"));
+        add->setObjectName(QStringLiteral("addToFilterPool"));
+        connect(add, &QAction::triggered, this, [this, ball] { emit redForFilter(ball); });
+        menu->popup(request->globalPos());
+        return true;
+    }
     if (event->type() == QEvent::ToolTip) {
         const auto *help = static_cast<QHelpEvent *>(event);
         const QString text = toolTipAt(help->pos());

@@ -21,7 +21,13 @@ public:
     int visibleRowCount() const;
     // The tooltip for a point of the viewport.
     QString toolTipAt(const QPoint &position) const;
+    // The red ball whose header cell is at a point of the viewport, 0 when none.
+    int headerRedAt(const QPoint &position) const;
     QSize sizeHint() const override;
+
+signals:
+    // The header's context action "加入缩水号码池" on a red ball's cell.
+    void redForFilter(int ball);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "drawfigures.h"
+#include "filterset.h"
+
+#include <array>
+#include <atomic>
+#include <vector>
+
+class DrawTable;
+
+// What the conditions that look at the history measure a combination against: the reds of the
+// draw before (重号, 邻号), the hottest or coldest reds (冷热) and the reds whose omission lies in
+// the range (遗漏).
+struct FilterReference
+{
+    RedMask previous = 0;
+    RedMask hotCold = 0;
+    RedMask omitted = 0;
+};
+
+// The stored draws' reds in key order, every range aside, read from the table's memory through
+// the one draw reader; 0 for an invalid draw, which counts as a draw in which no ball appeared.
+std::vector<RedMask> storedReds(const DrawTable &table);
+
+// The reference the draw after draws[0, end) meets: the draw at end - 1, the hottest or coldest
+// reds of the draws before end, the omissions after end - 1.
+FilterReference referenceAfter(const std::vector<RedMask> &draws, int end, const FilterSet &set);
+
+// Whether the reds, with their figures, pass a switched-on condition.
+inline bool conditionPasses(ConditionKind kind, const Condition &c, const DrawFigures &f,
+                            RedMask reds, const FilterReference &reference)
+{
+    const auto ratio = [&c](int index) {
+        return ((c.ratios >> index) & 1u) != 0;
+    };
+    switch (kind) {
+    case ConditionKind::Sum:
+        return c.range.contains(f.sum);
+    case ConditionKind::Span:
+        return c.range.contains(f.span);
+    case ConditionKind::OddEven:
+        return ratio(ratioIndex(f.odd));
+    case ConditionKind::BigSmall:
+        return ratio(ratioIndex(f.big));
+    case ConditionKind::Zones:
+        return ratio(ratioIndex(f.zones[0], f.zones[1]));
+    case ConditionKind::Runs:
+        return c.range.contains(f.runs);
+    case ConditionKind::Ac:
+        return c.range.contains(f.ac);
+    case ConditionKind::Repeats:
+        return c.range.contains(f.repeats);
+    case ConditionKind::Neighbours:
+        return c.range.contains(f.neighbours);
+    case ConditionKind::PrimeComposite:
+        return ratio(ratioIndex(f.primes));
+    case ConditionKind::Residues:
+        return ratio(ratioIndex(f.residues[0], f.residues[1]));
+    case ConditionKind::Tails:
+        return c.range.contains(f.tails);
+    case ConditionKind::HotCold:
+        return c.range.contains(redsets::popCount(reds & reference.hotCold));
+    case ConditionKind::Omission:
+        return c.range.contains(redsets::popCount(reds & reference.omitted));
+    }
+    return false;
+}
+
+inline bool groupPasses(const Condition &group, RedMask reds)
+{
+    return group.range.contains(redsets::popCount(reds & group.balls));
+}
+
+// Whether six reds are a combination of the set: of its pool, with every banker and no kill, and
+// failing at most the tolerance of its switched-on conditions. The plain rule, one combination at
+// a time; RedFilter counts the same by the million.
+bool survives(const FilterSet &set, RedMask reds, const FilterReference &reference);
+
+// How the stored draws of a scope would have fared: per switched-on condition the draws whose
+// reds pass it, and the draws that pass the whole set (pool, bankers and kills included).
+struct HistoryShares
+{
+    int draws = 0; // the valid draws of the scope
+    std::array<int, FixedConditionCount> passed{};
+    std::vector<int> groupsPassed;
+    int survived = 0;
+};
+
+// Over the valid draws among draws[first, last), each measured against the reference of the
+// draws before it. Returns early, unfinished, when cancel turns true.
+HistoryShares historyShares(const FilterSet &set, const std::vector<RedMask> &draws, int first,
+                            int last, const std::atomic<bool> *cancel = nullptr);
+
+// The hottest or coldest reds as a rolling count over a window of draws: reds ranked by how often
+// they were drawn, more often first, equal counts by the smaller ball first. The reds of each
+// count are kept as a mask, so a draw in or out moves twelve bits and a ranking reads a few masks.
+class RedRanking
+{
+public:
+    RedRanking();
+    void add(RedMask reds);
+    void remove(RedMask reds);
+    // The first n of the ranking (hot), or its last n (cold).
+    RedMask hottest(int n) const;
+    RedMask coldest(int n) const;
+
+private:
+    void move(int ball, int from, int to);
+
+    std::array<int, RedBallCount + 1> m_counts{};
+    std::vector<RedMask> m_levels; // entry c: the reds drawn c times
+    int m_highest = 0;             // the highest count any red has
+    int m_lowest = 0;              // the lowest
+};

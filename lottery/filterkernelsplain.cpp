@@ -1,0 +1,3 @@
+// The filter's kernels for processors without the popcount instruction.
+#define FILTER_KERNEL_SPACE plainkernels
+#include "filterkernelbodies.h"
