@@ -2,6 +2,7 @@
 
 #include "ballseparators.h"
 #include "game.h"
+#include "storetext.h"
 
 #include <array>
 
@@ -86,11 +87,6 @@ std::vector<Token> tokenize(std::string_view line)
     return tokens;
 }
 
-std::string twoDigits(int value)
-{
-    return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
-}
-
 TicketParseResult failure(TicketReject reason, std::string message)
 {
     TicketParseResult result;
@@ -163,9 +159,10 @@ TicketError addBalls(const std::vector<Token> &balls, bool red, uint64_t &mask, 
                                      "蓝球 " + typed + " 超出 01–16 的范围"};
         const uint64_t bit = uint64_t(1) << (ball - 1);
         if (seen & bit)
-            return red ? TicketError{TicketReject::RepeatedRed, "红球 " + twoDigits(ball) + " 重复"}
+            return red ? TicketError{TicketReject::RepeatedRed,
+                                     "红球 " + twoDigitText(ball) + " 重复"}
                        : TicketError{TicketReject::RepeatedBlue,
-                                     "蓝球 " + twoDigits(ball) + " 重复"};
+                                     "蓝球 " + twoDigitText(ball) + " 重复"};
         seen |= bit;
         mask |= bit;
     }
