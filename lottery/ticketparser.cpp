@@ -159,7 +159,8 @@ TicketError addBalls(const std::vector<Token> &balls, bool red, uint64_t &mask, 
                                      "蓝球 " + typed + " 超出 01–16 的范围"};
         const uint64_t bit = uint64_t(1) << (ball - 1);
         if (seen & bit)
-            return red ? TicketError{TicketReject::RepeatedRed, "红球 " + twoDigitText(ball) + " 重复"}
+            return red ? TicketError{TicketReject::RepeatedRed,
+                                     "红球 " + twoDigitText(ball) + " 重复"}
                        : TicketError{TicketReject::RepeatedBlue,
                                      "蓝球 " + twoDigitText(ball) + " 重复"};
         seen |= bit;

@@ -8,6 +8,7 @@
 #include "guard.h"
 #include "messagebox.h"
 #include "prizesheets.h"
+#include "readonlytable.h"
 #include "storedperiods.h"
 #include "ticketlinesmodel.h"
 #include "toolwindow.h"
@@ -54,18 +55,10 @@ std::runtime_error failure(const QString &message)
     return std::runtime_error(message.toStdString());
 }
 
-template <typename View> View *makeTable(const QString &name, QWidget *parent)
+// Rows one line high, not the style's roomier default: more of them in sight.
+void compactRows(QTableView *table)
 {
-    auto *table = new View(parent);
-    table->setObjectName(name);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->setWordWrap(false);
-    // Rows one line high, not the style's roomier default: more of them in sight.
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
-    return table;
 }
 
 QTableWidgetItem *cell(const QString &text)
@@ -130,7 +123,9 @@ QWidget *PrizeCheckWindow::buildTicketPart()
     m_ticketEdit->setPlaceholderText(TicketPlaceholder);
     m_ticketEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_ticketModel = new TicketLinesModel(this);
-    m_ticketTable = makeTable<QTableView>(QStringLiteral("ticketTable"), box);
+    m_ticketTable = new QTableView(box);
+    setUpReadOnlyView(m_ticketTable, QStringLiteral("ticketTable"));
+    compactRows(m_ticketTable);
     m_ticketTable->setModel(m_ticketModel);
     showCutTextInToolTips(m_ticketTable);
     // Rows of one height, so that the view paints the rows in sight and nothing else, however
@@ -203,7 +198,8 @@ QWidget *PrizeCheckWindow::buildResultPart()
 {
     auto *box = new QGroupBox(QStringLiteral("结果"), this);
     auto *rows = new QVBoxLayout(box);
-    m_resultTable = makeTable<QTableWidget>(QStringLiteral("resultTable"), box);
+    m_resultTable = makeReadOnlyTable(QStringLiteral("resultTable"), {}, box);
+    compactRows(m_resultTable);
     showCutTextInToolTips(m_resultTable);
     m_summary = new QLabel(box);
     m_summary->setObjectName(QStringLiteral("summaryLabel"));

@@ -1,8 +1,7 @@
 #include "ticketlinesmodel.h"
 
+#include "colours.h"
 #include "prizerules.h"
-
-#include <QColor>
 
 #include <algorithm>
 
@@ -79,7 +78,7 @@ QVariant TicketLinesModel::data(const QModelIndex &index, int role) const
     const EditedTicketLines::Line &line = m_lines.line(lineIndex);
     const bool ticket = line.state == EditedTicketLines::State::Ticket;
     if (role == Qt::ForegroundRole && !ticket && index.column() == KindColumn)
-        return QColor(0xc8, 0x10, 0x2e);
+        return BallRed;
     // A refused line's reason tells itself whole when it is hovered, cut or not.
     const bool reasonTip = role == Qt::ToolTipRole && !ticket && index.column() == KindColumn;
     if (role != Qt::DisplayRole && !reasonTip)

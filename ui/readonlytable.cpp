@@ -3,19 +3,24 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+void setUpReadOnlyView(QTableView *view, const QString &objectName)
+{
+    view->setObjectName(objectName);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setAlternatingRowColors(true);
+    view->setWordWrap(false);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
 QTableWidget *makeReadOnlyTable(const QString &objectName, const QStringList &headers,
                                 QWidget *parent)
 {
     auto *table = new QTableWidget(0, int(headers.size()), parent);
-    table->setObjectName(objectName);
+    setUpReadOnlyView(table, objectName);
     if (!headers.isEmpty())
         table->setHorizontalHeaderLabels(headers);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setAlternatingRowColors(true);
-    table->setWordWrap(false);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return table;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QTableView;
 class QTableWidget;
 class QWidget;
 
@@ -10,3 +11,5 @@ class QWidget;
 // alternating colours, the last column stretched.
 QTableWidget *makeReadOnlyTable(const QString &objectName, const QStringList &headers = {},
                                 QWidget *parent = nullptr);
+// The same settings for a view of a model of its own.
+void setUpReadOnlyView(QTableView *view, const QString &objectName);
