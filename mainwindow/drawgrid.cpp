@@ -27,7 +27,8 @@ const char *const FirstStartHint = "还没有开奖记录。\n\n"
                                    "右击表格选择导入，或按 Ctrl+O，\n"
                                    "或把文件拖到这里，都可以导入开奖记录；\n"
                                    "也可以点“添加(A)”逐期录入。\n\n"
-                                   "在窗口里随时可按：Ctrl+J 兑奖，Ctrl+T 走势图。";
+                                   "在窗口里随时可按：Ctrl+J 兑奖，Ctrl+T 走势图，\n"
+                                   "Ctrl+F 缩水，Ctrl+R 旋转矩阵。";
 
 bool isLeftDoubleClick(const QEvent *event)
 {

@@ -94,7 +94,7 @@ void TestWindowCommands::menusShowTheShortcuts()
 void TestWindowCommands::firstStartHintNamesTheShortcuts()
 {
     const QString hint = DrawGrid::firstStartHint();
-    for (const char *part : {"右击表格选择导入", "Ctrl+O", "Ctrl+J", "Ctrl+T"})
+    for (const char *part : {"右击表格选择导入", "Ctrl+O", "Ctrl+J", "Ctrl+T", "Ctrl+F", "Ctrl+R"})
         QVERIFY2(hint.contains(QString::fromUtf8(part)), part);
 }
 
