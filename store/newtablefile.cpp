@@ -37,7 +37,12 @@ bool removeLeftover(const std::string &path)
 } // namespace
 
 NewTableFile::NewTableFile(const std::string &finalPath)
-    : m_finalPath(finalPath), m_path(finalPath + ".new")
+    : NewTableFile(finalPath, drawsql::createTable())
+{
+}
+
+NewTableFile::NewTableFile(const std::string &finalPath, const std::string &schema)
+    : m_finalPath(finalPath), m_schema(schema), m_path(finalPath + ".new")
 {
     claim();
     try {
@@ -82,7 +87,7 @@ void NewTableFile::createSchema()
         sqlite::Connection db;
         db.open(m_path, SQLITE_OPEN_READWRITE);
         sqlite::exec(db, "PRAGMA synchronous=FULL");
-        sqlite::exec(db, drawsql::createTable().c_str());
+        sqlite::exec(db, m_schema.c_str());
     } catch (const sqlite::Error &error) {
         throw StoreError("不能新建数据表文件 " + quoted(m_finalPath) + "（" + error.what() +
                          "）。请检查磁盘空间和文件夹的写入权限");

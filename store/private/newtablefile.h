@@ -13,6 +13,8 @@ public:
     // Claims the name and gives the file the empty table DATA. Throws StoreError naming the
     // final path.
     explicit NewTableFile(const std::string &finalPath);
+    // The same for another file of ours: schema is the SQL that makes its empty tables.
+    NewTableFile(const std::string &finalPath, const std::string &schema);
     // Removes what is at the temporary name unless the file was placed.
     ~NewTableFile();
     NewTableFile(const NewTableFile &) = delete;
@@ -36,6 +38,7 @@ private:
     void createSchema();
 
     std::string m_finalPath;
+    std::string m_schema;
     std::string m_path;
     int m_lock = -1;
     bool m_placed = false;
