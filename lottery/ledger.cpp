@@ -227,6 +227,8 @@ Ledger::AddResult Ledger::addLines(const std::vector<std::string> &lines, const 
         result.added.push_back(records[i].id);
     }
     index();
+    // Bets typed in after their draw was stored are checked at once.
+    syncChecks();
     return result;
 }
 
@@ -262,6 +264,8 @@ void Ledger::removeEntry(int64_t id)
     m_file.removeEntry(id);
     m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(m_byId.at(id)));
     index();
+    // A period left without entries keeps no check.
+    syncChecks();
 }
 
 void Ledger::setPeriodSettings(const LedgerPeriodRecord &settings)
