@@ -11,6 +11,7 @@
 #include "flatbutton.h"
 #include "guard.h"
 #include "historytransfer.h"
+#include "ledgeropener.h"
 #include "maximizeguard.h"
 #include "messagebox.h"
 #include "oldtableconversion.h"
@@ -149,7 +150,13 @@ Tmain::Tmain(DrawTable &table, const QString &tableFolder, QWidget *parent)
             guarded([this] { fillPeriodFields(); }));
     m_backgroundRead = new BackgroundTableRead(Table1, *this, *RxDBGrid1);
     new TrendChartOpener(Table1, *RxDBGrid1, RedLimit, BlueLimit, this);
-    new PrizeCheckOpener(Table1, *RxDBGrid1, *CheckListBox1, this);
+    auto *prizeCheck = new PrizeCheckOpener(Table1, *RxDBGrid1, *CheckListBox1, this);
+    const QString ledgerPath = m_tableFolder + QStringLiteral("/LEDGER.db");
+    m_ledger = new LedgerOpener(Table1, QFile::encodeName(ledgerPath).toStdString(), *RxDBGrid1,
+                                *CheckListBox1, this);
+    connect(
+        prizeCheck, &PrizeCheckOpener::ledgerRequested, m_ledger,
+        [this](const QStringList &lines) { m_ledger->addLines(lines, LedgerSource::PrizeCheck); });
 }
 
 void Tmain::setAddDialog(Ttj *dialog)

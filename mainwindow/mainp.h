@@ -18,6 +18,7 @@ class DrawGrid;
 class DrawGridModel;
 class FlatButton;
 class HistoryTransfer;
+class LedgerOpener;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
@@ -63,6 +64,10 @@ public:
     // The rest of the table is read from the event loop after the first paint; tests hold it to
     // try operations on a table still being read.
     BackgroundTableRead &backgroundRead() const { return *m_backgroundRead; }
+
+    // The bet ledger beside the table; its addLines() takes the tickets the windows that make
+    // them send.
+    LedgerOpener &ledger() const { return *m_ledger; }
 
     // The window's height with title bar and frame. Until the window manager has framed the
     // window the frame is unknown; the wanted height is kept and applied once it is.
@@ -153,6 +158,7 @@ private:
     Ttj *m_tj = nullptr;
     HistoryTransfer *m_historyTransfer = nullptr;
     BackgroundTableRead *m_backgroundRead = nullptr;
+    LedgerOpener *m_ledger = nullptr;
     std::optional<int> m_pendingOuterHeight;
     bool m_shown = false;
 };

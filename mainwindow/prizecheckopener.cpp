@@ -32,8 +32,11 @@ QString PrizeCheckOpener::gridPeriod() const
 void PrizeCheckOpener::open(bool fromGrid)
 {
     m_table.finishLoading();
-    if (!m_window)
+    if (!m_window) {
         m_window = new PrizeCheckWindow(m_table, m_mainWindow);
+        connect(m_window, &PrizeCheckWindow::ledgerRequested, this,
+                &PrizeCheckOpener::ledgerRequested);
+    }
     m_window->openWith(TicketTransfer::chosenLines(m_tickets), fromGrid ? gridPeriod() : QString());
     m_window->show();
     m_window->raise();

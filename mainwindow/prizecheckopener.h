@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 class DrawTable;
 class QListWidget;
@@ -17,6 +18,10 @@ public:
     PrizeCheckOpener(DrawTable &table, QWidget &grid, QListWidget &tickets, QWidget *mainWindow);
 
     PrizeCheckWindow *window() const { return m_window; }
+
+signals:
+    // The window's "记入投注记录…": its ticket lines, for the bet ledger.
+    void ledgerRequested(const QStringList &lines);
 
 private:
     void open(bool fromGrid);

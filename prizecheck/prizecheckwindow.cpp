@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -106,6 +107,7 @@ QWidget *PrizeCheckWindow::buildTicketPart()
     m_ticketEdit->setObjectName(QStringLiteral("ticketEdit"));
     m_ticketEdit->setPlaceholderText(TicketPlaceholder);
     m_ticketEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_ticketEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     m_ticketTable = makeTable(QStringLiteral("ticketTable"), box);
     m_ticketTable->setColumnCount(4);
     m_ticketTable->setHorizontalHeaderLabels({QStringLiteral("行"), QStringLiteral("注数"),
@@ -204,6 +206,21 @@ void PrizeCheckWindow::connectControls()
     connect(m_cancelButton, &QPushButton::clicked, this, guarded([this] { cancelBacktest(); }));
     connect(m_copyButton, &QPushButton::clicked, this, guarded([this] { copyResults(); }));
     connect(m_saveButton, &QPushButton::clicked, this, guarded([this] { saveResults(); }));
+    connect(m_ticketEdit, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { showTicketMenu(at); });
+}
+
+void PrizeCheckWindow::showTicketMenu(const QPoint &at)
+{
+    QMenu *menu = m_ticketEdit->createStandardContextMenu(at);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName(QStringLiteral("ticketMenu"));
+    menu->addSeparator();
+    QAction *ledger = menu->addAction(QStringLiteral("记入投注记录…"));
+    ledger->setObjectName(QStringLiteral("ticketLedgerAction"));
+    connect(ledger, &QAction::triggered, this,
+            [this] { emit ledgerRequested(m_ticketEdit->toPlainText().split(QLatin1Char('\n'))); });
+    menu->popup(m_ticketEdit->viewport()->mapToGlobal(at));
 }
 
 void PrizeCheckWindow::openWith(const QStringList &ticketLines, const QString &period)

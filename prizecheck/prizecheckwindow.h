@@ -36,7 +36,13 @@ public:
 
     void drawsChanged() override;
 
+signals:
+    // "记入投注记录…" in the ticket box's menu: the box's lines, for the bet ledger.
+    void ledgerRequested(const QStringList &lines);
+
 private:
+    void showTicketMenu(const QPoint &at);
+
     void buildLayout();
     QWidget *buildTicketPart();
     QWidget *buildDrawPart();
