@@ -96,15 +96,22 @@ QString periodListText(const Ledger &ledger, const QString &period)
 {
     int64_t cost = 0;
     const TierCounts counts = periodCounts(ledger, period, cost);
-    const size_t entries = ledger.entriesOf(key(period)).size();
-    QString text = QStringLiteral("%1  %2 注 %3 元").arg(period).arg(entries).arg(cost);
+    int64_t bets = 0;
+    for (const LedgerEntry *entry : ledger.entriesOf(key(period)))
+        bets += entry->bets();
+    QString text = QStringLiteral("%1  %2 注 %3 元").arg(period).arg(bets).arg(cost);
     const LedgerCheckRecord *check = ledger.check(key(period));
     if (!check)
         return text + QStringLiteral("  未开奖");
     const LedgerMoney money = ledgerMoney(counts, ledger.periodSettings(key(period)));
-    text += money.won > 0 || money.floatingOpen
-                ? QStringLiteral("  中奖 %1 元").arg(wonText(money.won, money.floatingOpen))
-                : QStringLiteral("  未中奖");
+    if (money.won == 0 && !money.floatingOpen)
+        text += QStringLiteral("  未中奖");
+    else if (money.won == 0)
+        text += QStringLiteral("  中奖 浮动奖金");
+    else
+        text += QStringLiteral("  中奖 %1 元%2")
+                    .arg(money.won)
+                    .arg(money.floatingOpen ? QStringLiteral(" + 浮动") : QString());
     if (!check->seen)
         text += QStringLiteral("  【新】");
     return text;
