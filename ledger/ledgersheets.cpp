@@ -46,6 +46,15 @@ QString moneyText(const LedgerMoney &money)
     return text;
 }
 
+// Money in sentences: "3000 元", "浮动奖金", "3000 元 + 浮动奖金".
+QString yuanText(int64_t won, bool floatingOpen)
+{
+    if (floatingOpen && won == 0)
+        return QStringLiteral("浮动奖金");
+    return QStringLiteral("%1 元%2").arg(won).arg(floatingOpen ? QStringLiteral(" + 浮动奖金")
+                                                               : QString());
+}
+
 QString escaped(const QString &text)
 {
     return text.toHtmlEscaped();
@@ -104,14 +113,9 @@ QString periodListText(const Ledger &ledger, const QString &period)
     if (!check)
         return text + QStringLiteral("  未开奖");
     const LedgerMoney money = ledgerMoney(counts, ledger.periodSettings(key(period)));
-    if (money.won == 0 && !money.floatingOpen)
-        text += QStringLiteral("  未中奖");
-    else if (money.won == 0)
-        text += QStringLiteral("  中奖 浮动奖金");
-    else
-        text += QStringLiteral("  中奖 %1 元%2")
-                    .arg(money.won)
-                    .arg(money.floatingOpen ? QStringLiteral(" + 浮动") : QString());
+    text += money.won == 0 && !money.floatingOpen
+                ? QStringLiteral("  未中奖")
+                : QStringLiteral("  中奖 ") + yuanText(money.won, money.floatingOpen);
     if (!check->seen)
         text += QStringLiteral("  【新】");
     return text;
@@ -137,7 +141,8 @@ QString periodSummaryText(const Ledger &ledger, const QString &period)
     if (!ledger.check(key(period)))
         return text + QStringLiteral("。");
     const LedgerMoney money = ledgerMoney(counts, ledger.periodSettings(key(period)));
-    text += QStringLiteral("；%1；奖金 %2 元").arg(tiersText(counts), moneyText(money));
+    text += QStringLiteral("；%1；奖金 %2")
+                .arg(tiersText(counts), yuanText(money.won, money.floatingOpen));
     if (money.floatingOpen)
         text += QStringLiteral("（一等奖、二等奖是浮动奖金：在下面填入公布的每注奖金后计入）");
     if (money.luckyLeftOut)
@@ -156,7 +161,7 @@ QString totalsText(const LedgerTotals &totals)
                        .arg(rate ? QStringLiteral("%1.%2%").arg(*rate / 10).arg(*rate % 10)
                                  : QStringLiteral("—"));
     if (totals.floatingOpen)
-        text += QStringLiteral("（另有浮动奖金未填，未计入）");
+        text += QStringLiteral("（浮动奖金没有填入公布的金额，未计入净收益和回报率）");
     if (totals.pendingPeriods > 0)
         text += QStringLiteral("；未开奖 %1 期，%2 元")
                     .arg(totals.pendingPeriods)

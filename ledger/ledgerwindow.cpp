@@ -115,7 +115,7 @@ LedgerWindow::LedgerWindow(Ledger &ledger, QWidget *parent)
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, &QWidget::close);
     }
-    resize(1040, 720);
+    resize(1100, 740);
     refresh();
 }
 
@@ -131,12 +131,16 @@ QWidget *LedgerWindow::buildBetsPage()
     m_periodList = new QListWidget(left);
     m_periodList->setObjectName(QStringLiteral("periodList"));
     listLabel->setBuddy(m_periodList);
+    // Wide enough for a period's line with a prize and the mark of a new result.
+    m_periodList->setMinimumWidth(m_periodList->fontMetrics().horizontalAdvance(QStringLiteral(
+                                      "00000  999 注 9999 元  中奖 9999 元  【新】")) +
+                                  24);
     leftLayout->addWidget(listLabel);
     leftLayout->addWidget(m_periodList, 1);
     splitter->addWidget(left);
     splitter->addWidget(buildEntryPart());
-    splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 3);
+    splitter->setStretchFactor(0, 0);
+    splitter->setStretchFactor(1, 1);
     layout->addWidget(splitter, 1);
     layout->addWidget(buildAddPart());
     return page;
@@ -295,7 +299,9 @@ void LedgerWindow::connectControls()
 
 void LedgerWindow::refresh(const std::vector<std::string> &newlyChecked)
 {
-    if (m_addPeriod->text().isEmpty())
+    // Bets go to the period after the last draw unless the player chose another still open.
+    const QString chosen = m_addPeriod->text().trimmed();
+    if (chosen.isEmpty() || m_ledger.isDrawn(chosen.toStdString()))
         m_addPeriod->setText(QString::fromStdString(m_ledger.defaultPeriod()));
     fillPeriodList();
     showPeriod();

@@ -7,8 +7,11 @@
 #include "tickettransfer.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QListWidget>
+#include <QScreen>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -106,14 +109,33 @@ void LedgerOpener::showWindow()
         m_ledger->syncChecks();
     if (first) {
         m_window = new LedgerWindow(*m_ledger, m_mainWindow);
-        // Over the main window, as the other windows of ours open.
-        if (m_mainWindow)
-            m_window->move(m_mainWindow->frameGeometry().topLeft() + QPoint(40, 40));
+        placeOverMainWindow();
     }
     m_window->refresh();
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+}
+
+// Over the main window and within the screen's available area, whatever the scale.
+void LedgerOpener::placeOverMainWindow()
+{
+    QScreen *screen = m_mainWindow ? m_mainWindow->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    QRect frame(QPoint(), m_window->size());
+    if (area.isValid()) {
+        frame.setSize(frame.size().boundedTo(area.size() - QSize(16, 48)));
+        m_window->resize(frame.size());
+    }
+    frame.moveTopLeft(m_mainWindow ? m_mainWindow->frameGeometry().topLeft() + QPoint(40, 40)
+                                   : area.topLeft());
+    if (area.isValid()) {
+        frame.moveRight(std::min(frame.right(), area.right() - 8));
+        frame.moveBottom(std::min(frame.bottom(), area.bottom() - 40));
+        frame.moveLeft(std::max(frame.left(), area.left()));
+        frame.moveTop(std::max(frame.top(), area.top()));
+    }
+    m_window->move(frame.topLeft());
 }
 
 void LedgerOpener::open()

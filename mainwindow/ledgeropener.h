@@ -46,6 +46,7 @@ private:
     QAction *addAction(QWidget &owner, const QString &text, const QString &name,
                        const QKeySequence &keys);
     void showWindow();
+    void placeOverMainWindow();
 
     DrawTable &m_table;
     std::unique_ptr<Clock> m_clock;
