@@ -60,6 +60,7 @@ void NetChart::showTotals(const LedgerTotals &totals)
     auto *money = new QValueAxis(chart);
     const int64_t margin = std::max<int64_t>(10, (high - low) / 10);
     money->setRange(double(low - margin), double(high + margin));
+    money->applyNiceNumbers();
     money->setLabelFormat(QStringLiteral("%.0f"));
     money->setTitleText(QStringLiteral("元"));
     chart->addAxis(periods, Qt::AlignBottom);

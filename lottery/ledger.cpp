@@ -7,6 +7,7 @@
 #include "periodtext.h"
 #include "storeerror.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -76,15 +77,15 @@ void Ledger::close()
     load({});
 }
 
-void Ledger::load(const LedgerContents &contents)
+void Ledger::load(LedgerContents contents)
 {
     m_entries.clear();
     m_entries.reserve(contents.entries.size());
-    for (const LedgerEntryRecord &record : contents.entries) {
+    for (LedgerEntryRecord &record : contents.entries) {
         // A line that no longer reads (edited outside the program) is kept out of the counts.
         const TicketParseResult parsed = parseTicket(record.line);
         m_entries.push_back(
-            {record, parsed.ok ? parsed.ticket : Ticket{TicketKind::Single, 0, 0, 0}});
+            {std::move(record), parsed.ok ? parsed.ticket : Ticket{TicketKind::Single, 0, 0, 0}});
     }
     m_settings.clear();
     for (const LedgerPeriodRecord &period : contents.periods)
@@ -98,11 +99,22 @@ void Ledger::load(const LedgerContents &contents)
 void Ledger::index()
 {
     m_byPeriod.clear();
-    m_byId.clear();
+    const std::string *last = nullptr;
+    std::vector<size_t> *lastIndexes = nullptr;
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        m_byPeriod[m_entries[i].record.period].push_back(i);
-        m_byId[m_entries[i].record.id] = i;
+        // Entries added together share their period: one look-up for a run of them.
+        const std::string &period = m_entries[i].record.period;
+        if (!last || *last != period) {
+            lastIndexes = &m_byPeriod[period];
+            last = &period;
+        }
+        lastIndexes->push_back(i);
     }
+    m_periods.clear();
+    m_periods.reserve(m_byPeriod.size());
+    for (const auto &[period, indexes] : m_byPeriod)
+        m_periods.push_back(period);
+    std::sort(m_periods.begin(), m_periods.end());
     m_winnings.assign(m_entries.size(), std::nullopt);
     for (const auto &[period, check] : m_checks)
         countPeriod(period);
@@ -122,18 +134,23 @@ void Ledger::countPeriod(const std::string &period)
     }
 }
 
+std::ptrdiff_t Ledger::indexOf(int64_t id) const
+{
+    const auto found = std::lower_bound(
+        m_entries.begin(), m_entries.end(), id,
+        [](const LedgerEntry &entry, int64_t key) { return entry.record.id < key; });
+    return found != m_entries.end() && found->record.id == id ? found - m_entries.begin() : -1;
+}
+
 const LedgerEntry *Ledger::entry(int64_t id) const
 {
-    const auto found = m_byId.find(id);
-    return found == m_byId.end() ? nullptr : &m_entries[found->second];
+    const std::ptrdiff_t index = indexOf(id);
+    return index < 0 ? nullptr : &m_entries[size_t(index)];
 }
 
 std::vector<std::string> Ledger::periods() const
 {
-    std::vector<std::string> periods;
-    for (const auto &[period, indexes] : m_byPeriod)
-        periods.push_back(period);
-    return periods;
+    return m_periods;
 }
 
 std::vector<const LedgerEntry *> Ledger::entriesOf(const std::string &period) const
@@ -170,8 +187,8 @@ std::optional<CompactDraw> Ledger::checkedDraw(const std::string &period) const
 
 std::optional<TierCounts> Ledger::winnings(const LedgerEntry &entry) const
 {
-    const auto found = m_byId.find(entry.record.id);
-    return found == m_byId.end() ? std::nullopt : m_winnings[found->second];
+    const std::ptrdiff_t index = indexOf(entry.record.id);
+    return index < 0 ? std::nullopt : m_winnings[size_t(index)];
 }
 
 std::vector<std::string> Ledger::unseenPeriods() const
@@ -254,7 +271,7 @@ void Ledger::updateEntry(int64_t id, const std::string &line, int multiple, cons
     changed.record.note = note;
     changed.ticket = parsed.ticket;
     m_file.updateEntry(changed.record);
-    m_entries[m_byId.at(id)] = changed;
+    m_entries[size_t(indexOf(id))] = changed;
     index();
 }
 
@@ -262,7 +279,7 @@ void Ledger::removeEntry(int64_t id)
 {
     editable(id);
     m_file.removeEntry(id);
-    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(m_byId.at(id)));
+    m_entries.erase(m_entries.begin() + indexOf(id));
     index();
     // A period left without entries keeps no check.
     syncChecks();
@@ -302,7 +319,7 @@ std::vector<std::string> Ledger::syncChecks()
     std::vector<std::string> cleared;
     const int64_t now = secondsNow(m_clock);
     DrawTable::StoredRow row;
-    for (const auto &[period, indexes] : m_byPeriod) {
+    for (const std::string &period : m_periods) {
         const int stored = m_table.findStored(period);
         const auto old = m_checks.find(period);
         if (stored < 0) {
@@ -338,9 +355,10 @@ std::vector<std::string> Ledger::syncChecks()
 LedgerTotals Ledger::totals(const std::string &from, const std::string &to) const
 {
     LedgerTotals totals;
-    for (const auto &[period, indexes] : m_byPeriod) {
+    for (const std::string &period : m_periods) {
         if ((!from.empty() && period < from) || (!to.empty() && period > to))
             continue;
+        const std::vector<size_t> &indexes = m_byPeriod.at(period);
         int64_t cost = 0;
         TierCounts counts{};
         for (size_t i : indexes) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class Clock;
@@ -76,7 +77,9 @@ public:
     LedgerTotals totals(const std::string &from, const std::string &to) const;
 
 private:
-    void load(const LedgerContents &contents);
+    void load(LedgerContents contents);
+    // The index in m_entries of the entry with the id, -1 when none.
+    std::ptrdiff_t indexOf(int64_t id) const;
     void index();
     void countPeriod(const std::string &period);
     const LedgerEntry &editable(int64_t id) const;
@@ -85,11 +88,12 @@ private:
     std::string m_path;
     const Clock &m_clock;
     LedgerFile m_file;
+    // In the order of their ids, which is the order they were added in.
     std::vector<LedgerEntry> m_entries;
     // Parallel to m_entries: the winning bets on the checked draw.
     std::vector<std::optional<TierCounts>> m_winnings;
-    std::map<std::string, std::vector<size_t>> m_byPeriod;
-    std::map<int64_t, size_t> m_byId;
+    std::unordered_map<std::string, std::vector<size_t>> m_byPeriod;
+    std::vector<std::string> m_periods; // the keys of m_byPeriod in period order
     std::map<std::string, LedgerPeriodRecord> m_settings;
     std::map<std::string, LedgerCheckRecord> m_checks;
 };

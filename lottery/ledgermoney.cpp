@@ -26,6 +26,16 @@ LedgerSource ledgerSourceOf(int stored)
 TierCounts entryWinnings(const Ticket &ticket, int multiple, const CompactDraw &draw)
 {
     TierCounts counts{};
+    // Most bets are single tickets: one bet, its tier read straight from the era's table, as
+    // the back-test reads it.
+    if (ticket.kind == TicketKind::Single) {
+        const int slot =
+            __builtin_popcountll(ticket.drags & draw.reds) * 2 + ((ticket.blues & draw.blue) != 0);
+        const PrizeTier tier = eraTierTable(draw.era)[size_t(slot)];
+        if (tier != PrizeTier::None)
+            counts[tierIndex(tier)] = multiple;
+        return counts;
+    }
     addWinningBets(ticket, draw, counts);
     for (int64_t &count : counts)
         count *= multiple;

@@ -279,6 +279,9 @@ LedgerContents LedgerFile::readAll()
     LedgerContents contents;
     try {
         sqlite::exec(d->db, "BEGIN");
+        sqlite::Statement count(d->db, "SELECT COUNT(*) FROM entries");
+        if (count.step() == SQLITE_ROW)
+            contents.entries.reserve(size_t(count.columnInt64(0)));
         sqlite::Statement entries(
             d->db,
             "SELECT id, period, line, multiple, source, added, note FROM entries ORDER BY id");
