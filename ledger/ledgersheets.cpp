@@ -169,22 +169,26 @@ QString totalsText(const LedgerTotals &totals)
     return text + QStringLiteral("。");
 }
 
-QByteArray periodCsv(const Ledger &ledger, const QString &period)
+QList<QStringList> periodRows(const Ledger &ledger, const QString &period)
 {
     QList<QStringList> rows;
     rows << (QStringList{QStringLiteral("期号")} + ledgerHeaders());
     for (const LedgerEntry *entry : ledger.entriesOf(key(period)))
         rows << (QStringList{period} + entryCells(ledger, *entry));
-    return csvFileBytes(rows);
+    return rows;
+}
+
+QByteArray periodCsv(const Ledger &ledger, const QString &period)
+{
+    return csvFileBytes(periodRows(ledger, period));
 }
 
 QString periodClipboardText(const Ledger &ledger, const QString &period)
 {
-    QStringList lines;
-    lines << (QStringList{QStringLiteral("期号")} + ledgerHeaders()).join(QLatin1Char('\t'));
-    for (const LedgerEntry *entry : ledger.entriesOf(key(period)))
-        lines << (QStringList{period} + entryCells(ledger, *entry)).join(QLatin1Char('\t'));
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    QString text;
+    for (const QStringList &row : periodRows(ledger, period))
+        text += row.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    return text;
 }
 
 QString betListHtml(const Ledger &ledger, const QString &period)

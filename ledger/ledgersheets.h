@@ -38,6 +38,8 @@ QString totalsText(const LedgerTotals &totals);
 // Money won with what is still open: "3000", "浮动", "3000 + 浮动".
 QString wonText(int64_t won, bool floatingOpen);
 
+// The period's entries with a heading row, as the copy and the CSV hold them.
+QList<QStringList> periodRows(const Ledger &ledger, const QString &period);
 // The period's entries as CSV (UTF-8 with BOM) and as tab-separated lines for the clipboard.
 QByteArray periodCsv(const Ledger &ledger, const QString &period);
 QString periodClipboardText(const Ledger &ledger, const QString &period);

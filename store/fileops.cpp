@@ -56,3 +56,15 @@ std::string systemReason(int error)
         return std::strerror(error);
     }
 }
+
+bool startsAsSqlite(const std::string &path)
+{
+    static constexpr char Magic[] = "SQLite format 3";
+    char header[sizeof Magic] = {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool read = ::read(fd, header, sizeof header) == static_cast<ssize_t>(sizeof header);
+    ::close(fd);
+    return read && std::memcmp(header, Magic, sizeof Magic) == 0;
+}

@@ -52,18 +52,6 @@ std::string schemaUpTo(int from, int to)
     return sql;
 }
 
-bool startsAsSqlite(const std::string &path)
-{
-    static constexpr char Magic[] = "SQLite format 3";
-    char header[sizeof Magic] = {};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool read = ::read(fd, header, sizeof header) == static_cast<ssize_t>(sizeof header);
-    ::close(fd);
-    return read && std::memcmp(header, Magic, sizeof Magic) == 0;
-}
-
 std::string refusal(const std::string &path, const std::string &why)
 {
     return "不能打开投注记录文件 " + quoted(path) + "：" + why +

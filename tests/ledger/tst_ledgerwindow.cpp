@@ -1,6 +1,7 @@
 #include "../mainwindow/mainwindowfixture.h"
 #include "../mainwindow/transferfixture.h"
 #include "add.h"
+#include "contextmenu.h"
 #include "filebytes.h"
 #include "filedialogs.h"
 #include "ledger.h"
@@ -69,38 +70,6 @@ private:
 
 namespace {
 
-DrawRecord draw(const QString &period, const QString &balls)
-{
-    DrawRecord record;
-    record.bh = period.toStdString();
-    const QStringList texts = balls.split(' ');
-    for (int i = 0; i < 7; ++i)
-        record.h[size_t(i)] = texts.value(i).toStdString();
-    return record;
-}
-
-void whenMenuShows(const std::function<void(QMenu *)> &handle, int attempts = 100)
-{
-    QTimer::singleShot(10, [handle, attempts] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (menu && menu->isVisible())
-            handle(menu);
-        else if (attempts > 0)
-            whenMenuShows(handle, attempts - 1);
-    });
-}
-
-// Types as a fast typist does, each key after what the window system had pending.
-[[nodiscard]] bool typeQuickly(const QString &text)
-{
-    for (const QChar ch : text) {
-        QCoreApplication::processEvents();
-        if (!type(QString(ch)))
-            return false;
-    }
-    return true;
-}
-
 const QString FirstPrizeLine = QStringLiteral("01 02 03 04 05 06 + 07");
 
 } // namespace
@@ -136,27 +105,8 @@ void TestLedgerWindow::addTickets(const QStringList &lines)
 // Right-clicks owner and chooses the entry of its context menu with this text.
 bool TestLedgerWindow::chooseFromMenu(QWidget *owner, const QString &text, QString *shortcut)
 {
-    bool chosen = false;
-    whenMenuShows([&](QMenu *menu) {
-        for (QAction *action : menu->actions()) {
-            if (action->text() != text)
-                continue;
-            if (shortcut && action->isShortcutVisibleInContextMenu())
-                *shortcut = action->shortcut().toString();
-            menu->setActiveAction(action);
-            QTest::keyClick(menu, Qt::Key_Return);
-            chosen = true;
-            return;
-        }
-        menu->close();
-    });
-    auto *area = qobject_cast<QAbstractScrollArea *>(owner);
-    QWidget *target = area ? area->viewport() : owner;
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                            target->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(target, &event);
-    QTest::qWaitFor([&] { return chosen; }, 2000);
-    return chosen;
+    return chooseFromContextMenu(
+        owner, [&](QAction *action) { return action->text() == text; }, shortcut);
 }
 
 bool TestLedgerWindow::openFromMenu(QWidget *owner, const QString &text, QString *shortcut)
@@ -255,22 +205,9 @@ void TestLedgerWindow::addsFromThePrizeChecksTicketBox()
     QVERIFY(chooseFromMenu(control<QListWidget>("CheckListBox1"), "兑奖…"));
     auto *prize = m_main->findChild<PrizeCheckWindow *>("prizeCheck");
     QVERIFY(prize && QTest::qWaitForWindowExposed(prize));
-    auto *box = prize->findChild<QPlainTextEdit *>("ticketEdit");
-    bool chosen = false;
-    whenMenuShows([&](QMenu *menu) {
-        for (QAction *action : menu->actions())
-            if (action->objectName() == "ticketLedgerAction") {
-                menu->setActiveAction(action);
-                QTest::keyClick(menu, Qt::Key_Return);
-                chosen = true;
-                return;
-            }
-        menu->close();
-    });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                            box->viewport()->mapToGlobal(QPoint(5, 5)));
-    QApplication::sendEvent(box->viewport(), &event);
-    QTRY_VERIFY(chosen);
+    QVERIFY(chooseFromContextMenu(
+        prize->findChild<QPlainTextEdit *>("ticketEdit"),
+        [](QAction *action) { return action->objectName() == "ticketLedgerAction"; }));
     QVERIFY(window() && window()->isVisible());
     QCOMPARE(part<QPlainTextEdit>("linesEdit")->toPlainText(), FirstPrizeLine);
     QTest::mouseClick(part<QPushButton>("addButton"), Qt::LeftButton);
