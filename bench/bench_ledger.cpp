@@ -31,7 +31,7 @@ constexpr int StoredDraws = 900;
 
 std::string periodOf(int n)
 {
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "%05d", n);
     return text;
 }

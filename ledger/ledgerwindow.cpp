@@ -8,6 +8,7 @@
 #include "ledgersheets.h"
 #include "messagebox.h"
 #include "netchart.h"
+#include "readonlytable.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -46,20 +47,6 @@ const QString LinesPlaceholder =
 std::runtime_error failure(const QString &message)
 {
     return std::runtime_error(message.toStdString());
-}
-
-QTableWidget *makeTable(const QString &name, QWidget *parent)
-{
-    auto *table = new QTableWidget(parent);
-    table->setObjectName(name);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->verticalHeader()->hide();
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->setWordWrap(false);
-    table->setAlternatingRowColors(true);
-    return table;
 }
 
 QPushButton *button(const QString &text, const QString &name, QWidget *parent)
@@ -110,7 +97,7 @@ LedgerWindow::LedgerWindow(Ledger &ledger, QWidget *parent)
     layout->addWidget(m_tabs, 1);
     connectControls();
     for (const QKeySequence &keys :
-         {QKeySequence(Qt::Key_Escape), QKeySequence(QKeySequence::Close)}) {
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
         auto *shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, &QWidget::close);
@@ -157,9 +144,8 @@ QWidget *LedgerWindow::buildEntryPart()
     m_summary->setObjectName(QStringLiteral("summaryLabel"));
     m_summary->setWordWrap(true);
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_entryTable = makeTable(QStringLiteral("entryTable"), part);
-    m_entryTable->setColumnCount(LedgerColumnCount);
-    m_entryTable->setHorizontalHeaderLabels(ledgerHeaders());
+    m_entryTable = makeReadOnlyTable(QStringLiteral("entryTable"), ledgerHeaders(), part);
+    m_entryTable->setSelectionMode(QAbstractItemView::SingleSelection);
     auto *buttons = new QHBoxLayout;
     m_editButton = button(QStringLiteral("修改(&E)…"), QStringLiteral("editButton"), part);
     m_deleteButton = button(QStringLiteral("删除(&D)"), QStringLiteral("deleteButton"), part);
@@ -512,19 +498,11 @@ void LedgerWindow::deleteEntry()
     const LedgerEntry *entry = m_ledger.entry(id);
     if (!entry)
         throw failure(QStringLiteral("请先在表格中选择要删除的投注"));
-    MessageBoxRequest request;
-    request.owner = MessageBoxRequest::Owner::Window;
-    request.window = this;
-    request.caption = QStringLiteral("删除投注");
-    request.text = QStringLiteral("删除第 %1 期的投注“%2”（%3 倍）吗？")
-                       .arg(QString::fromStdString(entry->record.period),
-                            QString::fromStdString(entry->record.line))
-                       .arg(entry->record.multiple);
-    request.icon = QMessageBox::Question;
-    request.buttons = QMessageBox::Yes | QMessageBox::No;
-    request.defaultButton = QMessageBox::No;
-    request.escapeButton = QMessageBox::No;
-    if (showMessageBox(request) != QMessageBox::Yes)
+    const QString question = QStringLiteral("删除第 %1 期的投注“%2”（%3 倍）吗？")
+                                 .arg(QString::fromStdString(entry->record.period),
+                                      QString::fromStdString(entry->record.line))
+                                 .arg(entry->record.multiple);
+    if (!askYesNo(this, QStringLiteral("删除投注"), question))
         return;
     m_ledger.removeEntry(id);
     refresh();

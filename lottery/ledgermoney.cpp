@@ -1,9 +1,9 @@
 #include "ledgermoney.h"
 
+#include "drawballs.h"
 #include "game.h"
 #include "integerrule.h"
 #include "prizecounting.h"
-#include "trenddraw.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ std::optional<CompactDraw> drawOfKey(const std::string &key, const std::string &
         texts[field] = rest.substr(0, blank);
         rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
     }
-    const TrendDraw balls = readTrendDraw(texts);
+    const DrawBalls balls = readDrawBalls(texts);
     if (!balls.isValid())
         return std::nullopt;
     CompactDraw draw{balls.reds, static_cast<uint16_t>(1u << (balls.blue - 1)), 0, -1};

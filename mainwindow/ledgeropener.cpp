@@ -5,6 +5,7 @@
 #include "ledger.h"
 #include "ledgerwindow.h"
 #include "tickettransfer.h"
+#include "windowcommand.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -27,16 +28,15 @@ LedgerOpener::LedgerOpener(DrawTable &table, const std::string &ledgerPath, QWid
       m_ledger(std::make_unique<Ledger>(table, ledgerPath, *m_clock)), m_tickets(tickets),
       m_mainWindow(mainWindow)
 {
-    const QKeySequence keys(Qt::CTRL | Qt::Key_L);
-    QAction *fromGrid =
-        addAction(grid, QStringLiteral("投注记录…"), QStringLiteral("gridLedgerAction"), keys);
-    QAction *fromList =
-        addAction(tickets, QStringLiteral("投注记录…"), QStringLiteral("listLedgerAction"), keys);
+    auto *command =
+        new WindowCommand(*mainWindow, QStringLiteral("投注记录…"),
+                          QKeySequence(Qt::CTRL | Qt::Key_L), QStringLiteral("ledgerShortcut"));
+    command->addToMenu(grid, QStringLiteral("gridLedgerAction"));
+    command->addToMenu(tickets, QStringLiteral("listLedgerAction"));
+    connect(command, &WindowCommand::triggered, this, guarded([this] { open(); }));
     auto *record = new QAction(QStringLiteral("记入投注记录…"), &tickets);
     record->setObjectName(QStringLiteral("listAddToLedgerAction"));
     tickets.addAction(record);
-    connect(fromGrid, &QAction::triggered, this, guarded([this] { open(); }));
-    connect(fromList, &QAction::triggered, this, guarded([this] { open(); }));
     connect(record, &QAction::triggered, this, guarded([this] {
                 addLines(TicketTransfer::chosenLines(m_tickets), LedgerSource::TicketList);
             }));
@@ -51,22 +51,6 @@ LedgerOpener::LedgerOpener(DrawTable &table, const std::string &ledgerPath, QWid
 LedgerOpener::~LedgerOpener()
 {
     m_table.removeWatcher(this);
-}
-
-QAction *LedgerOpener::addAction(QWidget &owner, const QString &text, const QString &name,
-                                 const QKeySequence &keys)
-{
-    auto *separator = new QAction(&owner);
-    separator->setSeparator(true);
-    owner.addAction(separator);
-    auto *action = new QAction(text, &owner);
-    action->setObjectName(name);
-    action->setShortcut(keys);
-    action->setShortcutContext(Qt::WidgetShortcut);
-    action->setShortcutVisibleInContextMenu(true);
-    owner.addAction(action);
-    owner.setContextMenuPolicy(Qt::ActionsContextMenu);
-    return action;
 }
 
 void LedgerOpener::drawsChanged()

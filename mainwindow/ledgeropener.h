@@ -13,7 +13,6 @@
 class Clock;
 class Ledger;
 class LedgerWindow;
-class QAction;
 class QListWidget;
 class QWidget;
 
@@ -43,8 +42,6 @@ public slots:
 private:
     void drawsChanged() override;
     void sync();
-    QAction *addAction(QWidget &owner, const QString &text, const QString &name,
-                       const QKeySequence &keys);
     void showWindow();
     void placeOverMainWindow();
 

@@ -105,8 +105,15 @@ void TestLedgerWindow::addTickets(const QStringList &lines)
 // Right-clicks owner and chooses the entry of its context menu with this text.
 bool TestLedgerWindow::chooseFromMenu(QWidget *owner, const QString &text, QString *shortcut)
 {
-    return chooseFromContextMenu(
-        owner, [&](QAction *action) { return action->text() == text; }, shortcut);
+    // A command of the main window shows its keys after a tab.
+    const bool chosen = chooseFromContextMenu(owner, [&](QAction *action) {
+        if (action->text().section('\t', 0, 0) != text)
+            return false;
+        if (shortcut)
+            *shortcut = action->text().section('\t', 1);
+        return true;
+    });
+    return chosen;
 }
 
 bool TestLedgerWindow::openFromMenu(QWidget *owner, const QString &text, QString *shortcut)
@@ -161,10 +168,18 @@ void TestLedgerWindow::addsFromTheTicketListAndByPasting()
     addTickets({FirstPrizeLine, QStringLiteral("01 02 03 04 05 06 07 08 + 07")});
     QString shortcut;
     QVERIFY(openFromMenu(control<QListWidget>("CheckListBox1"), "投注记录…", &shortcut));
-    QCOMPARE(shortcut, QKeySequence(Qt::CTRL | Qt::Key_L).toString());
+    QCOMPARE(shortcut, QKeySequence(Qt::CTRL | Qt::Key_L).toString(QKeySequence::NativeText));
     QCOMPARE(window()->windowTitle(), QStringLiteral("投注记录"));
     QVERIFY(window()->isWindow());
     QTest::keyClick(window(), Qt::Key_Escape);
+    QVERIFY(!window()->isVisible());
+    // The shortcut works wherever the focus is in the main window, a field included.
+    QApplication::setActiveWindow(m_main.get());
+    control<QLineEdit>("LabeledEdit1")->setFocus();
+    QTest::keyClick(control<QLineEdit>("LabeledEdit1"), Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(window()->isVisible());
+    QApplication::setActiveWindow(window());
+    QTest::keyClick(window(), Qt::Key_W, Qt::ControlModifier);
     QVERIFY(!window()->isVisible());
 
     QVERIFY(openFromMenu(control<QListWidget>("CheckListBox1"), "记入投注记录…"));
