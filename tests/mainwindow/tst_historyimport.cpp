@@ -122,8 +122,8 @@ void TestHistoryImport::importFromFile()
     const QStringList menu = chooseFromContextMenu(control<DrawGrid>("RxDBGrid1")->viewport(),
                                                    gridPoint(), QStringLiteral("导入开奖数据…"));
 
-    QCOMPARE(menu,
-             (QStringList{"导入开奖数据…", "粘贴开奖数据", "导出开奖数据…", "走势图…", "兑奖…"}));
+    QCOMPARE(menu, (QStringList{"导入开奖数据…", "粘贴开奖数据", "导出开奖数据…", "走势图…",
+                                "兑奖…", "投注记录…"}));
     QCOMPARE(files.requests.size(), std::size_t(1));
     QCOMPARE(files.requests.front().kind, FileDialogRequest::Kind::Open);
     QCOMPARE(files.requests.front().parent, m_main.get());
