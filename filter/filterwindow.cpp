@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QLocale>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -418,4 +419,12 @@ void FilterWindow::rememberSet() const
     const QString path = lastSetPath();
     QDir().mkpath(QFileInfo(path).absolutePath());
     writeWholeFile(path, QByteArray::fromStdString(writeFilterSet(m_set)));
+}
+
+// The ledger button shows only when something takes the bets it sends.
+void FilterWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (auto *ledger = findChild<QPushButton *>(QStringLiteral("toLedger")))
+        ledger->setVisible(isSignalConnected(QMetaMethod::fromSignal(&FilterWindow::sendToLedger)));
 }
