@@ -57,6 +57,6 @@ void TicketBallsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
 
 QSize TicketBallsDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const
 {
-    const int balls = index.data(Qt::DisplayRole).toString().count(QLatin1Char(' '));
+    const int balls = int(index.data(Qt::DisplayRole).toString().count(QLatin1Char(' ')));
     return {8 + Gap + balls * Cell, Cell + 4};
 }
