@@ -6,9 +6,11 @@
 #include "storeerror.h"
 #include "storetext.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +53,47 @@ bool waitForBuilder(const std::string &path)
     return free;
 }
 
+// Makes a new file at path that holds its lock from the moment it has that name, so that another
+// process that finds the name never takes it for a leftover of a cut-off run: the file is made
+// without a name (or under a name of its own), locked, and then given path in one step that fails
+// when path is taken. The descriptor, or -1 with errno (EEXIST when path is taken).
+int createLocked(const std::string &path)
+{
+    const std::string folder = folderOf(path);
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        const std::string self = "/proc/self/fd/" + std::to_string(fd);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return fd;
+        const int error = errno;
+        ::close(fd);
+        if (error != ENOENT && error != EXDEV && error != EPERM) {
+            errno = error;
+            return -1;
+        }
+        // No /proc here: give the file a name of its own instead.
+    } else if (errno == ENOENT || errno == ENOTDIR) {
+        return -1;
+    }
+    // A file system without unnamed files: a name of this process's own, then a rename that
+    // never replaces. Cut off between the two, the program leaves that name behind.
+    static std::atomic<unsigned> serial{0};
+    const std::string own =
+        path + "." + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+    fd = ::open(own.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    if (renameNoReplace(own, path))
+        return fd;
+    const int error = errno;
+    ::unlink(own.c_str());
+    ::close(fd);
+    errno = error;
+    return -1;
+}
+
 } // namespace
 
 NewTableFile::NewTableFile(const std::string &finalPath, WhenBuilding whenBuilding)
@@ -77,12 +120,9 @@ void NewTableFile::claim(WhenBuilding whenBuilding)
 {
     const std::string failure = "不能新建数据表文件 " + quoted(m_finalPath);
     for (int attempt = 0; attempt < 3; ++attempt) {
-        m_lock = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (m_lock >= 0) {
-            // Nobody else can have it locked: the file is new.
-            ::flock(m_lock, LOCK_EX | LOCK_NB);
+        m_lock = createLocked(m_path);
+        if (m_lock >= 0)
             return;
-        }
         if (errno != EEXIST)
             break;
         if (!removeLeftover(m_path) &&
