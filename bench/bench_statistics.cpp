@@ -74,8 +74,7 @@ void printRatio(const RatioReporter &reporter)
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!readBenchmarkOptions(argc, argv))
         return 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -101,10 +100,7 @@ int main(int argc, char **argv)
     boxesShown = 0;
     window = &main;
 
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatio(reporter);
-    benchmark::Shutdown();
+    runBenchmarks(printRatio);
     window = nullptr;
     setMessageBoxHook(nullptr);
     return 0;

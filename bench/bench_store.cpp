@@ -288,15 +288,11 @@ void printRatios(const RatioReporter &reporter)
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!readBenchmarkOptions(argc, argv))
         return 1;
     BenchFiles benchFiles;
     files = &benchFiles;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatios(reporter);
-    benchmark::Shutdown();
+    runBenchmarks(printRatios);
     files = nullptr;
     return 0;
 }

@@ -121,8 +121,7 @@ void printFigures(const RatioReporter &reporter)
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!readBenchmarkOptions(argc, argv))
         return 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -150,10 +149,7 @@ int main(int argc, char **argv)
     QApplication::processEvents();
     chart = &shown;
 
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printFigures(reporter);
-    benchmark::Shutdown();
+    runBenchmarks(printFigures);
     setMessageBoxHook(nullptr);
     return 0;
 }

@@ -58,3 +58,21 @@ private:
     std::map<std::string, double> m_cpuSeconds;
     std::map<std::string, double> m_counters;
 };
+
+// Reads the benchmark options from the command line; false, having named it, on one it does not
+// know.
+inline bool readBenchmarkOptions(int &argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    return !benchmark::ReportUnrecognizedArguments(argc, argv);
+}
+
+// Runs the benchmarks the options chose, then prints the program's own figures from their
+// results.
+template <typename PrintFigures> void runBenchmarks(PrintFigures printFigures)
+{
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printFigures(reporter);
+    benchmark::Shutdown();
+}

@@ -172,22 +172,7 @@ void TestFilterWindow::opensFromBothMenusAndTheShortcut()
         QVERIFY(openWithShortcut());
     } else {
         QString shown;
-        whenMenuShows([&](QMenu *menu) {
-            for (QAction *action : menu->actions()) {
-                if (action->text().section('\t', 0, 0) != QString("缩水…"))
-                    continue;
-                shown = action->text().section('\t', 1);
-                menu->setActiveAction(action);
-                QTest::keyClick(menu, Qt::Key_Return);
-                return;
-            }
-            menu->close();
-        });
-        auto *area = qobject_cast<QAbstractScrollArea *>(widget);
-        QWidget *target = area ? area->viewport() : widget;
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                target->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(target, &event);
+        QVERIFY(chooseFromContextMenu(widget, "缩水…", &shown));
         QCOMPARE(shown, QString("Ctrl+F"));
     }
     QVERIFY(window());
