@@ -5,7 +5,9 @@
 #
 # With TESSALO_CHECKED=1 (as CI runs it) the suite is then built again with the strict warnings
 # as errors and under AddressSanitizer and UndefinedBehaviorSanitizer, benchmarks left out, and
-# run once more there, so that neither variant can rot.
+# run once more there, so that neither variant can rot. That build is optimised less (-O1, line
+# tables only), as the sanitizers' makers advise: it compiles faster and still names the line of
+# every finding.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$here/scripts/setup.sh"
@@ -13,8 +15,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 "$@")
 if [ "${TESSALO_CHECKED:-0}" = 1 ]; then
     checked=${TESSALO_CHECKED_BUILD_DIR:-$here/build-checked}
-    cmake -S "$here" -B "$checked" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSALO_STRICT=ON \
-        -DTESSALO_SANITIZE=ON -DTESSALO_BUILD_BENCH=OFF >/dev/null
+    cmake -S "$here" -B "$checked" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DTESSALO_STRICT=ON -DTESSALO_SANITIZE=ON \
+        -DTESSALO_BUILD_BENCH=OFF >/dev/null
     cmake --build "$checked" --parallel "$(nproc)"
     # The formatting check does not depend on the build; it ran above.
     (cd "$checked" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 \
