@@ -1,8 +1,11 @@
 // Start-up of the whole program, from process start to the main window's first paint, against
-// the same pixels with no work: the same program on a table holding only the draws its first
-// showing shows (the first screen of rows and the last draw). Both run in the same iterations;
-// the figure is the ratio (counter "ratio"), at most 1.1 at 3,600 draws and 1.5 at 1,000,000.
-// An empty Qt window of the same size is timed too ("ratio_empty").
+// the same pixels with no work: a separate program that links only Qt Widgets and shows the
+// main window's widgets at the same places, in the same fonts, with every draw of the grid as
+// fixed texts in memory (probe_samepixels, fed what probe_startup --describe wrote down once).
+// They run in the same iterations; the figure is the ratio (counter "ratio"), at most 1.1 at
+// 3,600 draws and at 1,000,000. Timed beside them: the program on a table holding only the draws
+// its first showing shows ("ratio_small_table": what grows with the table) and an empty Qt window
+// of the same size ("ratio_empty").
 #include "benchtables.h"
 #include "temporaryfolder.h"
 
@@ -111,22 +114,41 @@ double timedRun(const std::vector<std::string> &arguments)
     return std::chrono::duration<double>(end - start).count();
 }
 
+// What the program's main window shows on the table in folder, written down once for
+// probe_samepixels.
+const std::string &descriptionFor(const std::string &folder)
+{
+    static std::map<std::string, std::string> descriptions;
+    auto found = descriptions.find(folder);
+    if (found == descriptions.end()) {
+        const std::string path = folder + "/window.description";
+        timedRun({STARTUP_PROBE, folder, "--describe", path});
+        found = descriptions.emplace(folder, path).first;
+    }
+    return found->second;
+}
+
 void BM_StartupToFirstPaint(benchmark::State &state)
 {
     const int draws = int(state.range(0));
     const std::vector<std::string> program = {STARTUP_PROBE, folderFor(draws, false)};
-    const std::vector<std::string> samePixels = {STARTUP_PROBE, folderFor(draws, true)};
+    const std::vector<std::string> samePixels = {SAME_PIXELS_PROBE,
+                                                 descriptionFor(folderFor(draws, false))};
+    const std::vector<std::string> smallTable = {STARTUP_PROBE, folderFor(draws, true)};
     const std::vector<std::string> emptyWindow = {EMPTY_WINDOW_PROBE};
-    // Warm the file cache for all three.
+    // Warm the file cache for all four.
     timedRun(emptyWindow);
+    timedRun(smallTable);
     timedRun(samePixels);
     timedRun(program);
 
     double programTotal = 0;
     double samePixelsTotal = 0;
+    double smallTableTotal = 0;
     double emptyTotal = 0;
     for (auto _ : state) {
         emptyTotal += timedRun(emptyWindow);
+        smallTableTotal += timedRun(smallTable);
         samePixelsTotal += timedRun(samePixels);
         const double seconds = timedRun(program);
         programTotal += seconds;
@@ -135,9 +157,11 @@ void BM_StartupToFirstPaint(benchmark::State &state)
     const double iterations = double(state.iterations());
     state.counters["draws"] = draws;
     state.counters["same_pixels_ms"] = samePixelsTotal / iterations * 1000;
+    state.counters["small_table_ms"] = smallTableTotal / iterations * 1000;
     state.counters["empty_window_ms"] = emptyTotal / iterations * 1000;
     state.counters["program_ms"] = programTotal / iterations * 1000;
     state.counters["ratio"] = programTotal / samePixelsTotal;
+    state.counters["ratio_small_table"] = programTotal / smallTableTotal;
     state.counters["ratio_empty"] = programTotal / emptyTotal;
 }
 
