@@ -1,6 +1,8 @@
 #include "ledgersheets.h"
 
+#include "balltext.h"
 #include "csvline.h"
+#include "game.h"
 
 #include <QDateTime>
 
@@ -53,6 +55,17 @@ QString yuanText(int64_t won, bool floatingOpen)
         return QStringLiteral("浮动奖金");
     return QStringLiteral("%1 元%2").arg(won).arg(floatingOpen ? QStringLiteral(" + 浮动奖金")
                                                                : QString());
+}
+
+// The reds in order, then the blue: "03 05 12 19 26 31 + 07".
+QString drawBallsText(const CompactDraw &draw)
+{
+    QStringList reds;
+    for (int ball = 1; ball <= RedBallCount; ++ball)
+        if ((draw.reds >> (ball - 1)) & 1u)
+            reds << ballText(ball);
+    return reds.join(QLatin1Char(' ')) + QStringLiteral(" + ") +
+           ballText(__builtin_ctz(unsigned(draw.blue)) + 1);
 }
 
 QString escaped(const QString &text)
@@ -126,8 +139,11 @@ QString periodDrawText(const Ledger &ledger, const QString &period)
     const LedgerCheckRecord *check = ledger.check(key(period));
     if (!check)
         return QStringLiteral("第 %1 期还没有开奖；开奖号码保存后自动兑奖。").arg(period);
-    return QStringLiteral("第 %1 期开奖号码：%2")
-        .arg(period, utf8(check->draw).replace(QStringLiteral(" "), QStringLiteral("  ")));
+    const std::optional<CompactDraw> draw = ledger.checkedDraw(key(period));
+    if (!draw)
+        return QStringLiteral("第 %1 期的开奖号码“%2”不是六个不同的红球加一个蓝球，无法兑奖。")
+            .arg(period, utf8(check->draw));
+    return QStringLiteral("第 %1 期开奖号码：%2").arg(period, drawBallsText(*draw));
 }
 
 QString periodSummaryText(const Ledger &ledger, const QString &period)

@@ -30,10 +30,12 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -102,7 +104,7 @@ LedgerWindow::LedgerWindow(Ledger &ledger, QWidget *parent)
     layout->addWidget(m_notice);
     layout->addWidget(m_tabs, 1);
     connectControls();
-    setUpToolWindow(this, QSize(1100, 740));
+    setUpToolWindow(this, QSize(1240, 760));
     refresh();
 }
 
@@ -118,10 +120,6 @@ QWidget *LedgerWindow::buildBetsPage()
     m_periodList = new QListWidget(left);
     m_periodList->setObjectName(QStringLiteral("periodList"));
     listLabel->setBuddy(m_periodList);
-    // Wide enough for a period's line with a prize and the mark of a new result.
-    m_periodList->setMinimumWidth(m_periodList->fontMetrics().horizontalAdvance(QStringLiteral(
-                                      "00000  999 注 9999 元  中奖 9999 元  【新】")) +
-                                  24);
     leftLayout->addWidget(listLabel);
     leftLayout->addWidget(m_periodList, 1);
     splitter->addWidget(left);
@@ -145,6 +143,7 @@ QWidget *LedgerWindow::buildEntryPart()
     m_summary->setWordWrap(true);
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_entryTable = makeReadOnlyTable(QStringLiteral("entryTable"), ledgerHeaders(), part);
+    compactRows(m_entryTable);
     m_entryTable->setSelectionMode(QAbstractItemView::SingleSelection);
     auto *buttons = new QHBoxLayout;
     m_editButton = button(QStringLiteral("修改(&E)…"), QStringLiteral("editButton"), part);
@@ -323,6 +322,21 @@ void LedgerWindow::fillPeriodList()
         if (period == m_period)
             m_periodList->setCurrentItem(item);
     }
+    fitPeriodList();
+}
+
+// Every period's line is read whole, in bold as a new result shows it, without scrolling sideways.
+void LedgerWindow::fitPeriodList()
+{
+    QFont bold = m_periodList->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int widest = metrics.horizontalAdvance(QStringLiteral("00000  99 注 999 元  中奖 9999 元"));
+    for (int row = 0; row < m_periodList->count(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(m_periodList->item(row)->text()));
+    const int frame = 2 * m_periodList->frameWidth();
+    const int scrollBar = m_periodList->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    m_periodList->setMinimumWidth(widest + frame + scrollBar + 2 * metrics.averageCharWidth());
 }
 
 void LedgerWindow::showStartPeriod()

@@ -52,6 +52,7 @@ private:
     void connectControls();
 
     void fillPeriodList();
+    void fitPeriodList();
     void choosePeriod(const QString &period);
     void showPeriod();
     void showTotals();

@@ -57,12 +57,6 @@ std::runtime_error failure(const QString &message)
     return std::runtime_error(message.toStdString());
 }
 
-// Rows one line high, not the style's roomier default: more of them in sight.
-void compactRows(QTableView *table)
-{
-    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
-}
-
 QTableWidgetItem *cell(const QString &text)
 {
     return new QTableWidgetItem(text);

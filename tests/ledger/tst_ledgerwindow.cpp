@@ -295,7 +295,7 @@ void TestLedgerWindow::drawFromTheAddDialogIsCheckedWithoutABox()
     QVERIFY(reopenWith({}));
     QVERIFY(openFromMenu(control<DrawGrid>("RxDBGrid1"), "投注记录…"));
     QCOMPARE(window()->shownPeriod(), QStringLiteral("07010"));
-    QVERIFY(part<QLabel>("drawLabel")->text().contains("01  02  03  04  05  06  07"));
+    QVERIFY(part<QLabel>("drawLabel")->text().contains("01 02 03 04 05 06 + 07"));
     QCOMPARE(entryColumn(ResultColumn), (QStringList{"一等奖 3 注", "未中奖"}));
     QCOMPARE(entryColumn(PrizeColumn), (QStringList{"浮动", "0"}));
     // Seen now: no longer new.
