@@ -169,10 +169,10 @@ QString periodSummaryText(const Ledger &ledger, const QString &period)
 QString totalsText(const LedgerTotals &totals)
 {
     const std::optional<int64_t> rate = totals.returnRateTenths();
-    QString text = QStringLiteral("已开奖 %1 期：投入 %2 元，奖金 %3 元，净收益 %4 元，回报率 %5")
+    QString text = QStringLiteral("已开奖 %1 期：投入 %2 元，奖金 %3，净收益 %4 元，回报率 %5")
                        .arg(totals.periods.size())
                        .arg(totals.spent)
-                       .arg(wonText(totals.won, totals.floatingOpen))
+                       .arg(yuanText(totals.won, totals.floatingOpen))
                        .arg(totals.net())
                        .arg(rate ? QStringLiteral("%1.%2%").arg(*rate / 10).arg(*rate % 10)
                                  : QStringLiteral("—"));

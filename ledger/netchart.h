@@ -15,4 +15,8 @@ public:
     void showTotals(const LedgerTotals &totals);
     // The values the line shows, for tests: one per period.
     QList<QPointF> points() const;
+
+    // A modest wish: the chart takes the room the window has left, and never asks the window
+    // to scroll for it (a graphics view asks for much of the screen by default).
+    QSize sizeHint() const override { return QSize(480, minimumHeight()); }
 };
