@@ -1,5 +1,7 @@
 #include "betlistprint.h"
 
+#include "apptitle.h"
+
 #include <QBuffer>
 #include <QFont>
 #include <QPageLayout>
@@ -25,7 +27,7 @@ QByteArray betListPdf(const QString &html, const QString &title)
     {
         QPdfWriter writer(&buffer);
         writer.setTitle(title);
-        writer.setCreator(QStringLiteral("Tessalo"));
+        writer.setCreator(applicationTitle());
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                          QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
         printBetList(html, writer);
