@@ -6,19 +6,25 @@
 #include "integerrule.h"
 #include "prizerules.h"
 
+std::optional<CompactDraw> compactDraw(const std::string_view *ballTexts, std::string_view period,
+                                       int32_t index)
+{
+    const DrawBalls balls = readDrawBalls(ballTexts);
+    if (!balls.isValid())
+        return std::nullopt;
+    CompactDraw draw{balls.reds, static_cast<uint16_t>(1u << (balls.blue - 1)), 0, index};
+    int32_t number = 0;
+    if (tryParseInteger(period, number))
+        draw.era = static_cast<uint16_t>(prizeEra(number));
+    return draw;
+}
+
 std::optional<CompactDraw> compactDraw(const DrawTable &table, int index)
 {
     DrawBallTexts texts;
     for (int field = 1; field <= BallsPerDraw; ++field)
         texts[std::size_t(field - 1)] = table.storedText(index, field);
-    const DrawBalls balls = readDrawBalls(texts);
-    if (!balls.isValid())
-        return std::nullopt;
-    CompactDraw draw{balls.reds, static_cast<uint16_t>(1u << (balls.blue - 1)), 0, index};
-    int32_t period = 0;
-    if (tryParseInteger(table.storedText(index, 0), period))
-        draw.era = static_cast<uint16_t>(prizeEra(period));
-    return draw;
+    return compactDraw(texts.data(), table.storedText(index, 0), index);
 }
 
 CompactDraws readCompactDraws(const DrawTable &table, int first, int last)

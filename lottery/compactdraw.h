@@ -20,8 +20,12 @@ struct CompactDraw
 };
 static_assert(sizeof(CompactDraw) == 16, "the back-test streams millions of these");
 
-// The stored draw at index, when its seven ball texts are a valid draw (readDrawBalls).
-// A period that is no number counts as one before every dated rule.
+// The draw the BallsPerDraw texts from ballTexts on make in the prize era of period, when they
+// are a valid draw (readDrawBalls). A period that is no number counts as one before every dated
+// rule.
+std::optional<CompactDraw> compactDraw(const std::string_view *ballTexts, std::string_view period,
+                                       int32_t index);
+// The stored draw at index, the same way.
 std::optional<CompactDraw> compactDraw(const DrawTable &table, int index);
 
 struct CompactDraws

@@ -26,3 +26,6 @@ struct Ticket
 };
 
 int64_t binomial(int n, int k);
+
+// The kind's name as the windows show it (单式, 复式, 胆拖), UTF-8.
+const char *ticketKindName(TicketKind kind);

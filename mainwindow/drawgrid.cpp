@@ -28,7 +28,7 @@ const char *const FirstStartHint = "还没有开奖记录。\n\n"
                                    "或把文件拖到这里，都可以导入开奖记录；\n"
                                    "也可以点“添加(A)”逐期录入。\n\n"
                                    "在窗口里随时可按：Ctrl+J 兑奖，Ctrl+T 走势图，\n"
-                                   "Ctrl+F 缩水，Ctrl+R 旋转矩阵。";
+                                   "Ctrl+F 缩水，Ctrl+R 旋转矩阵，Ctrl+L 投注记录。";
 
 bool isLeftDoubleClick(const QEvent *event)
 {

@@ -13,6 +13,7 @@
 #include "flatbutton.h"
 #include "guard.h"
 #include "historytransfer.h"
+#include "ledgeropener.h"
 #include "maximizeguard.h"
 #include "messagebox.h"
 #include "oldtableconversion.h"
@@ -156,8 +157,13 @@ Tmain::Tmain(DrawTable &table, const QString &tableFolder, QWidget *parent)
     m_wheelOpener = new WheelOpener(
         *RxDBGrid1, *CheckListBox1, *prizeCheck,
         [this](const std::string &line) { appendTicket(line); }, this);
-    connectFilter(new FilterOpener(Table1, *RxDBGrid1, *CheckListBox1, this), *trendChart,
-                  *prizeCheck);
+    auto *filter = new FilterOpener(Table1, *RxDBGrid1, *CheckListBox1, this);
+    // Made after the other openers: its entries close the grid's and the ticket list's menus.
+    const QString ledgerPath = m_tableFolder + QStringLiteral("/LEDGER.db");
+    m_ledger = new LedgerOpener(Table1, QFile::encodeName(ledgerPath).toStdString(), *RxDBGrid1,
+                                *CheckListBox1, this);
+    connectFilter(filter, *trendChart, *prizeCheck);
+    connectLedger(*prizeCheck);
 }
 
 void Tmain::openWheel(const QList<int> &reds)
@@ -165,8 +171,8 @@ void Tmain::openWheel(const QList<int> &reds)
     runGuarded([&] { m_wheelOpener->openWithReds(reds); });
 }
 
-// The filter window's bets go to the ticket list and the prize check, its pool's reds to the
-// wheel; the trend chart's header sends reds to its pool.
+// The filter window's bets go to the ticket list, the prize check and the bet ledger, its pool's
+// reds to the wheel; the trend chart's header sends reds to its pool.
 void Tmain::connectFilter(FilterOpener *filter, TrendChartOpener &trendChart,
                           PrizeCheckOpener &prizeCheck)
 {
@@ -181,11 +187,25 @@ void Tmain::connectFilter(FilterOpener *filter, TrendChartOpener &trendChart,
                 [&prizeCheck](const QStringList &lines) {
                     runGuarded([&] { prizeCheck.openWithLines(lines); });
                 });
+        connect(window, &FilterWindow::sendToLedger, m_ledger, [this](const QStringList &lines) {
+            m_ledger->addLines(lines, LedgerSource::Filter);
+        });
         connect(window, &FilterWindow::sendPoolToWheel, this,
                 [this](const QList<int> &reds) { openWheel(reds); });
     });
     connect(&trendChart, &TrendChartOpener::addToFilterPool, this,
             [filter](int ball) { runGuarded([&] { filter->open()->addRed(ball); }); });
+}
+
+// The tickets of the prize check's box and of the wheel go to the bet ledger, each marked with
+// where it came from.
+void Tmain::connectLedger(PrizeCheckOpener &prizeCheck)
+{
+    connect(
+        &prizeCheck, &PrizeCheckOpener::ledgerRequested, m_ledger,
+        [this](const QStringList &lines) { m_ledger->addLines(lines, LedgerSource::PrizeCheck); });
+    connect(m_wheelOpener, &WheelOpener::ticketsToLedger, m_ledger,
+            [this](const QStringList &lines) { m_ledger->addLines(lines, LedgerSource::Wheel); });
 }
 
 void Tmain::setAddDialog(Ttj *dialog)

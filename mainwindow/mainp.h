@@ -22,6 +22,7 @@ class PrizeCheckOpener;
 class TrendChartOpener;
 class FlatButton;
 class HistoryTransfer;
+class LedgerOpener;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
@@ -68,6 +69,10 @@ public:
     // The rest of the table is read from the event loop after the first paint; tests hold it to
     // try operations on a table still being read.
     BackgroundTableRead &backgroundRead() const { return *m_backgroundRead; }
+
+    // The bet ledger beside the table; its addLines() takes the tickets the windows that make
+    // them send.
+    LedgerOpener &ledger() const { return *m_ledger; }
 
     // The window's height with title bar and frame. Until the window manager has framed the
     // window the frame is unknown; the wanted height is kept and applied once it is.
@@ -161,6 +166,7 @@ private:
     void appendTicket(const std::string &line);
     void connectFilter(FilterOpener *filter, TrendChartOpener &trendChart,
                        PrizeCheckOpener &prizeCheck);
+    void connectLedger(PrizeCheckOpener &prizeCheck);
     void colourCell(QLineEdit *cell, double limit);
 
     QString m_tableFolder;
@@ -170,6 +176,7 @@ private:
     HistoryTransfer *m_historyTransfer = nullptr;
     BackgroundTableRead *m_backgroundRead = nullptr;
     WheelOpener *m_wheelOpener = nullptr;
+    LedgerOpener *m_ledger = nullptr;
     std::optional<int> m_pendingOuterHeight;
     bool m_shown = false;
 };

@@ -42,8 +42,11 @@ void PrizeCheckOpener::openWithLines(const QStringList &lines)
 void PrizeCheckOpener::showWith(const QStringList &lines, const QString &period)
 {
     m_table.finishLoading();
-    if (!m_window)
+    if (!m_window) {
         m_window = new PrizeCheckWindow(m_table, m_mainWindow);
+        connect(m_window, &PrizeCheckWindow::ledgerRequested, this,
+                &PrizeCheckOpener::ledgerRequested);
+    }
     m_window->openWith(lines, period);
     m_window->show();
     m_window->raise();

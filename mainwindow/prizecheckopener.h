@@ -21,6 +21,10 @@ public:
     // Opens the window with these ticket lines in its box (the filter's bets, the wheel's tickets).
     void openWithLines(const QStringList &lines);
 
+signals:
+    // The window's "记入投注记录…": its ticket lines, for the bet ledger.
+    void ledgerRequested(const QStringList &lines);
+
 private:
     void open(bool fromGrid);
     void showWith(const QStringList &lines, const QString &period);

@@ -23,6 +23,7 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -35,6 +36,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -53,12 +55,6 @@ const QString TicketPlaceholder =
 std::runtime_error failure(const QString &message)
 {
     return std::runtime_error(message.toStdString());
-}
-
-// Rows one line high, not the style's roomier default: more of them in sight.
-void compactRows(QTableView *table)
-{
-    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
 }
 
 QTableWidgetItem *cell(const QString &text)
@@ -122,6 +118,7 @@ QWidget *PrizeCheckWindow::buildTicketPart()
     m_ticketEdit->setObjectName(QStringLiteral("ticketEdit"));
     m_ticketEdit->setPlaceholderText(TicketPlaceholder);
     m_ticketEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_ticketEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     m_ticketModel = new TicketLinesModel(this);
     m_ticketTable = new QTableView(box);
     setUpReadOnlyView(m_ticketTable, QStringLiteral("ticketTable"));
@@ -247,6 +244,19 @@ void PrizeCheckWindow::connectControls()
     connect(m_cancelButton, &QPushButton::clicked, this, guarded([this] { cancelBacktest(); }));
     connect(m_copyButton, &QPushButton::clicked, this, guarded([this] { copyResults(); }));
     connect(m_saveButton, &QPushButton::clicked, this, guarded([this] { saveResults(); }));
+    connect(m_ticketEdit, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { showTicketMenu(at); });
+}
+
+void PrizeCheckWindow::showTicketMenu(const QPoint &at)
+{
+    const std::unique_ptr<QMenu> menu(m_ticketEdit->createStandardContextMenu(at));
+    menu->setObjectName(QStringLiteral("ticketMenu"));
+    menu->addSeparator();
+    QAction *ledger = menu->addAction(QStringLiteral("记入投注记录…"));
+    ledger->setObjectName(QStringLiteral("ticketLedgerAction"));
+    if (menu->exec(m_ticketEdit->viewport()->mapToGlobal(at)) == ledger)
+        emit ledgerRequested(m_ticketEdit->toPlainText().split(QLatin1Char('\n')));
 }
 
 void PrizeCheckWindow::openWith(const QStringList &ticketLines, const QString &period)

@@ -38,10 +38,16 @@ public:
 
     void drawsChanged() override;
 
+signals:
+    // "记入投注记录…" in the ticket box's menu: the box's lines, for the bet ledger.
+    void ledgerRequested(const QStringList &lines);
+
 protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void showTicketMenu(const QPoint &at);
+
     void buildLayout();
     QWidget *buildTicketPart();
     QWidget *buildDrawPart();

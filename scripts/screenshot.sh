@@ -5,8 +5,8 @@
 #                              [-t SECONDS] [-s WxH] [-- ACTION ...]
 #   -o  the PNG to write (default: screenshot.png in the current directory)
 #   -p  the program to run (default: build/shell/tessalo of this repository)
-#   -d  a folder whose DATA.db is copied beside the program; without it the program starts with
-#       no DATA.db and creates a fresh one
+#   -d  a folder whose DATA.db (and LEDGER.db, the bet ledger, when there is one) is copied
+#       beside the program; without it the program starts with no DATA.db and creates a fresh one
 #   -w  the window title to wait for (default: "双色球"); empty: just wait 2 seconds
 #   -t  how long to wait for the window (default: 20 seconds)
 #   -s  screen size (default: 1024x768)
@@ -60,6 +60,9 @@ cp "$program" "$work/"
 run="$work/$(basename "$program")"
 if [[ -n $data_folder ]]; then
     cp "$data_folder/DATA.db" "$work/DATA.db"
+    if [[ -f $data_folder/LEDGER.db ]]; then
+        cp "$data_folder/LEDGER.db" "$work/LEDGER.db"
+    fi
 fi
 
 # The first display number without an X server on it.

@@ -10,7 +10,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
     libsqlite3-dev sqlite3 libbenchmark-dev pxlib-dev clang-format
     fonts-arphic-uming fonts-wqy-zenhei fonts-liberation2 fonts-lato
-    xvfb xauth openbox imagemagick x11-utils xdotool qt6-translations-l10n
+    xvfb xauth openbox imagemagick x11-utils xdotool qt6-translations-l10n poppler-utils
     qt6-charts-dev libqt6opengl6-dev
     clang libclang-rt-14-dev
 )

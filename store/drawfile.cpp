@@ -56,19 +56,6 @@ std::string unusableRowsMessage(const std::string &path, const std::vector<std::
                   "或换用本程序建立的 DATA.db";
 }
 
-// SQLite reads a file too short for its header as an empty database; such a file is not one.
-bool startsAsSqlite(const std::string &path)
-{
-    static constexpr char Magic[] = "SQLite format 3";
-    char header[sizeof Magic] = {};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool read = ::read(fd, header, sizeof header) == static_cast<ssize_t>(sizeof header);
-    ::close(fd);
-    return read && std::memcmp(header, Magic, sizeof Magic) == 0;
-}
-
 } // namespace
 
 DrawFile::~DrawFile()

@@ -89,3 +89,15 @@ std::string cannotCreateIn(const std::string &folder, int error)
         return missing + "在文件夹 " + quoted(above) + " 中" + writeReason(errno);
     return "文件夹 " + quoted(folder) + " 不存在";
 }
+
+bool startsAsSqlite(const std::string &path)
+{
+    static constexpr char Magic[] = "SQLite format 3";
+    char header[sizeof Magic] = {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool read = ::read(fd, header, sizeof header) == static_cast<ssize_t>(sizeof header);
+    ::close(fd);
+    return read && std::memcmp(header, Magic, sizeof Magic) == 0;
+}

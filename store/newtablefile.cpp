@@ -97,7 +97,13 @@ int createLocked(const std::string &path)
 } // namespace
 
 NewTableFile::NewTableFile(const std::string &finalPath, WhenBuilding whenBuilding)
-    : m_finalPath(finalPath), m_path(finalPath + ".new")
+    : NewTableFile(finalPath, drawsql::createTable(), whenBuilding)
+{
+}
+
+NewTableFile::NewTableFile(const std::string &finalPath, const std::string &schema,
+                           WhenBuilding whenBuilding)
+    : m_finalPath(finalPath), m_schema(schema), m_path(finalPath + ".new")
 {
     claim(whenBuilding);
     try {
@@ -145,7 +151,7 @@ void NewTableFile::createSchema()
         sqlite::Connection db;
         db.open(m_path, SQLITE_OPEN_READWRITE);
         sqlite::exec(db, "PRAGMA synchronous=FULL");
-        sqlite::exec(db, drawsql::createTable().c_str());
+        sqlite::exec(db, m_schema.c_str());
     } catch (const sqlite::Error &error) {
         throw StoreError("不能新建数据表文件 " + quoted(m_finalPath) + "（" + error.what() +
                          "）。请检查磁盘空间和文件夹的写入权限");

@@ -91,6 +91,11 @@ void Statement::bindNull(int index)
     sqlite3_bind_null(m_stmt, index);
 }
 
+void Statement::bindInt64(int index, int64_t value)
+{
+    sqlite3_bind_int64(m_stmt, index, value);
+}
+
 std::string_view Statement::columnView(int column) const
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));

@@ -21,3 +21,11 @@ QString csvLine(const QStringList &fields)
         quoted << csvField(field);
     return quoted.join(QLatin1Char(','));
 }
+
+QByteArray csvFileBytes(const QList<QStringList> &rows)
+{
+    QString text;
+    for (const QStringList &row : rows)
+        text += csvLine(row) + QStringLiteral("\r\n");
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}

@@ -24,3 +24,8 @@ QTableWidget *makeReadOnlyTable(const QString &objectName, const QStringList &he
         table->setHorizontalHeaderLabels(headers);
     return table;
 }
+
+void compactRows(QTableView *table)
+{
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+}

@@ -13,3 +13,5 @@ QTableWidget *makeReadOnlyTable(const QString &objectName, const QStringList &he
                                 QWidget *parent = nullptr);
 // The same settings for a view of a model of its own.
 void setUpReadOnlyView(QTableView *view, const QString &objectName);
+// Rows one line high, not the style's roomier default: more of them in sight.
+void compactRows(QTableView *table);

@@ -14,6 +14,10 @@ bool renameNoReplace(const std::string &from, const std::string &to);
 // Removes a table file of our own making and the rollback journal SQLite keeps beside it.
 void removeTableFile(const std::string &path);
 
+// The file begins with SQLite's header. SQLite reads a file too short for its header as an
+// empty database; such a file is not one.
+bool startsAsSqlite(const std::string &path);
+
 // A reason for errno in words for the user.
 std::string systemReason(int error);
 // The same for a failed write: a refused one is for want of the right to write.

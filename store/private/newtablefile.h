@@ -18,6 +18,9 @@ public:
     // then. Throws StoreError naming the final path.
     explicit NewTableFile(const std::string &finalPath,
                           WhenBuilding whenBuilding = WhenBuilding::Refuse);
+    // The same for another file of ours: schema is the SQL that makes its empty tables.
+    NewTableFile(const std::string &finalPath, const std::string &schema,
+                 WhenBuilding whenBuilding = WhenBuilding::Refuse);
     // Removes what is at the temporary name unless the file was placed.
     ~NewTableFile();
     NewTableFile(const NewTableFile &) = delete;
@@ -41,6 +44,7 @@ private:
     void createSchema();
 
     std::string m_finalPath;
+    std::string m_schema;
     std::string m_path;
     int m_lock = -1;
     bool m_placed = false;

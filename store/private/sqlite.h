@@ -63,6 +63,7 @@ public:
 
     void bindText(int index, std::string_view text);
     void bindNull(int index);
+    void bindInt64(int index, int64_t value);
 
     int columnType(int column) const { return sqlite3_column_type(m_stmt, column); }
     int64_t columnInt64(int column) const { return sqlite3_column_int64(m_stmt, column); }

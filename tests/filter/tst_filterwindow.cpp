@@ -80,6 +80,7 @@ private slots:
     void editingConditionsChangesTheCountAndTheShares();
     void aMillionBetsScroll();
     void sendsBetsToTheTicketListAndThePrizeCheck();
+    void ledgerButtonOnlyWhenSomethingTakesTheBets();
     void asksBeforeSendingHundreds();
     void savesAndOpensASet();
     void refusesASetFileWithItsLine();
@@ -254,6 +255,20 @@ void TestFilterWindow::sendsBetsToTheTicketListAndThePrizeCheck()
     const QString box = prizeCheck->findChild<QPlainTextEdit *>("ticketEdit")->toPlainText();
     QCOMPARE(box.split('\n').size(), 7);
     QVERIFY(box.startsWith("27 28 29 30 31 32 + 05 09"));
+}
+
+// A filter window on its own has nothing to take its bets into a ledger; the main window's keeps
+// the bet ledger.
+void TestFilterWindow::ledgerButtonOnlyWhenSomethingTakesTheBets()
+{
+    {
+        FilterWindow alone(*m_table);
+        alone.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&alone));
+        QVERIFY(!alone.findChild<QPushButton *>("toLedger")->isVisible());
+    }
+    QVERIFY(openWithShortcut());
+    QVERIFY(part<QPushButton>("toLedger")->isVisible());
 }
 
 void TestFilterWindow::asksBeforeSendingHundreds()

@@ -126,7 +126,7 @@ void TestHistoryImport::importFromFile()
                                                    gridPoint(), QStringLiteral("导入开奖数据…"));
 
     QCOMPARE(menu, (QStringList{"导入开奖数据…", "粘贴开奖数据", "导出开奖数据…", "走势图…",
-                                "兑奖…", "旋转矩阵…", "缩水…"}));
+                                "兑奖…", "旋转矩阵…", "缩水…", "投注记录…"}));
     QCOMPARE(files.requests.size(), std::size_t(1));
     QCOMPARE(files.requests.front().kind, FileDialogRequest::Kind::Open);
     QCOMPARE(files.requests.front().parent, m_main.get());

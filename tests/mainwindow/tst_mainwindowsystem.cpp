@@ -12,24 +12,6 @@
 #include <QLineEdit>
 #include <QWindow>
 
-namespace {
-
-// Keys as a quick typist sends them: no time passes between two keys, but what the window
-// system had pending (the activation of a window just shown) has arrived, as a window manager
-// delivers it within a millisecond or two. A click that Qt animates comes a tenth of a second
-// late and is still pending here.
-[[nodiscard]] bool typeQuickly(const QString &text)
-{
-    for (const QChar ch : text) {
-        QCoreApplication::processEvents();
-        if (!type(QString(ch)))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 class TestMainWindowSystem : public QObject, private MainWindowFixture
 {
     Q_OBJECT

@@ -90,7 +90,8 @@ void TestTicketTransfer::copyAndExport()
     const QString path = m_dir->filePath("号码");
 
     FileDialogAnswer files(path);
-    QCOMPARE(chooseFromMenu(choice), (QStringList{"复制", "导出…", "兑奖…", "旋转矩阵…", "缩水…"}));
+    QCOMPARE(chooseFromMenu(choice), (QStringList{"复制", "导出…", "兑奖…", "旋转矩阵…", "缩水…",
+                                                  "投注记录…", "记入投注记录…"}));
 
     if (choice == "复制") {
         QCOMPARE(QGuiApplication::clipboard()->text(), expected.join('\n'));

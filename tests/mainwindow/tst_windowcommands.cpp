@@ -45,6 +45,7 @@ void TestWindowCommands::shortcutsWorkFromEveryField_data()
     for (const QString &field : fields) {
         QTest::addRow("Ctrl+J in %s", qPrintable(field)) << field << int(Qt::Key_J) << "prizeCheck";
         QTest::addRow("Ctrl+T in %s", qPrintable(field)) << field << int(Qt::Key_T) << "trendChart";
+        QTest::addRow("Ctrl+L in %s", qPrintable(field)) << field << int(Qt::Key_L) << "ledger";
     }
 }
 
@@ -74,6 +75,10 @@ void TestWindowCommands::menusShowTheShortcuts_data()
                                  << "走势图…\tCtrl+T";
     QTest::newRow("list 兑奖") << "CheckListBox1"
                                << "兑奖…\tCtrl+J";
+    QTest::newRow("grid 投注记录") << "RxDBGrid1"
+                                   << "投注记录…\tCtrl+L";
+    QTest::newRow("list 投注记录") << "CheckListBox1"
+                                   << "投注记录…\tCtrl+L";
 }
 
 void TestWindowCommands::menusShowTheShortcuts()
@@ -94,7 +99,8 @@ void TestWindowCommands::menusShowTheShortcuts()
 void TestWindowCommands::firstStartHintNamesTheShortcuts()
 {
     const QString hint = DrawGrid::firstStartHint();
-    for (const char *part : {"右击表格选择导入", "Ctrl+O", "Ctrl+J", "Ctrl+T", "Ctrl+F", "Ctrl+R"})
+    for (const char *part :
+         {"右击表格选择导入", "Ctrl+O", "Ctrl+J", "Ctrl+T", "Ctrl+F", "Ctrl+R", "Ctrl+L"})
         QVERIFY2(hint.contains(QString::fromUtf8(part)), part);
 }
 

@@ -1,6 +1,6 @@
 // Run on offscreen screens of 1600x1000 and 1366x768 pixels, at scale factors 1 and 2 (set by
-// CTest): the prize check and the trend chart open inside the screen's available area, over the
-// main window, and keep the size and place the user gave them.
+// CTest): the prize check, the trend chart and the bet ledger open inside the screen's available
+// area, over the main window, and keep the size and place the user gave them.
 #include "../mainwindow/mainwindowfixture.h"
 #include "prizecheckwindow.h"
 #include "toolwindow.h"
@@ -68,15 +68,17 @@ void TestToolWindows::cleanup()
     tearDownFixture();
 }
 
-// Opens the window through its shortcut: Ctrl+J on the ticket list, Ctrl+T on the grid.
+// Opens the window through its shortcut: Ctrl+J on the ticket list, Ctrl+T and Ctrl+L on the
+// grid.
 QWidget *TestToolWindows::open(const QByteArray &which)
 {
     const bool prize = which == "prizeCheck";
     QWidget *from = prize ? static_cast<QWidget *>(control<QListWidget>("CheckListBox1"))
                           : control<QWidget>("RxDBGrid1");
+    const Qt::Key key = prize ? Qt::Key_J : which == "ledger" ? Qt::Key_L : Qt::Key_T;
     QApplication::setActiveWindow(m_main.get());
     from->setFocus();
-    QTest::keyClick(from, prize ? Qt::Key_J : Qt::Key_T, Qt::ControlModifier);
+    QTest::keyClick(from, key, Qt::ControlModifier);
     auto *window = m_main->findChild<QWidget *>(QString::fromLatin1(which));
     if (!window || !QTest::qWaitForWindowExposed(window))
         return nullptr;
@@ -87,7 +89,8 @@ void TestToolWindows::opensInsideTheScreenOverTheMainWindow_data()
 {
     QTest::addColumn<QByteArray>("window");
     QTest::addColumn<QPoint>("corner"); // where the main window stands: -1 left/top, 1 right/bottom
-    for (const QByteArray window : {QByteArray("prizeCheck"), QByteArray("trendChart")}) {
+    for (const QByteArray &window :
+         {QByteArray("prizeCheck"), QByteArray("trendChart"), QByteArray("ledger")}) {
         QTest::newRow(window + " main top left") << window << QPoint(-1, -1);
         QTest::newRow(window + " main bottom right") << window << QPoint(1, 1);
         QTest::newRow(window + " main middle") << window << QPoint(0, 0);
@@ -143,6 +146,7 @@ void TestToolWindows::keepsTheGeometryTheUserGave_data()
     QTest::addColumn<QByteArray>("window");
     QTest::newRow("prize check") << QByteArray("prizeCheck");
     QTest::newRow("trend chart") << QByteArray("trendChart");
+    QTest::newRow("ledger") << QByteArray("ledger");
 }
 
 void TestToolWindows::keepsTheGeometryTheUserGave()

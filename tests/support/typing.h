@@ -35,6 +35,20 @@ inline QWidget *focused()
     return true;
 }
 
+// Keys as a quick typist sends them: no time passes between two keys, but what the window
+// system had pending (the activation of a window just shown) has arrived, as a window manager
+// delivers it within a millisecond or two. A click that Qt animates comes a tenth of a second
+// late and is still pending here.
+[[nodiscard]] inline bool typeQuickly(const QString &text)
+{
+    for (const QChar ch : text) {
+        QCoreApplication::processEvents();
+        if (!type(QString(ch)))
+            return false;
+    }
+    return true;
+}
+
 // An input method's commit of a whole text at once.
 [[nodiscard]] inline bool commit(const QString &text)
 {

@@ -326,9 +326,14 @@ void TestWheelWindow::bluesMakeBetsAndCost()
 
 void TestWheelWindow::sendsToTheTicketListAndThePrizeCheck()
 {
-    // The ledger's button shows once something takes the tickets.
-    QVERIFY(openFromMenu(control<DrawGrid>("RxDBGrid1")));
-    QVERIFY(!part<QPushButton>("wheelToLedger")->isVisible());
+    // The ledger's button shows only when something takes the tickets: a wheel window on its
+    // own has none, the main window's keeps the bet ledger.
+    {
+        WheelWindow alone;
+        alone.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&alone));
+        QVERIFY(!alone.findChild<QPushButton *>("wheelToLedger")->isVisible());
+    }
     QSignalSpy ledger(&m_main->wheelOpener(), &WheelOpener::ticketsToLedger);
     QVERIFY(openFromMenu(control<DrawGrid>("RxDBGrid1")));
     QVERIFY(part<QPushButton>("wheelToLedger")->isVisible());
