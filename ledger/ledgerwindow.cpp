@@ -2,6 +2,7 @@
 
 #include "betlistprint.h"
 #include "colours.h"
+#include "cuttexttooltip.h"
 #include "entrydialog.h"
 #include "filedialogs.h"
 #include "guard.h"
@@ -145,6 +146,13 @@ QWidget *LedgerWindow::buildEntryPart()
     m_entryTable = makeReadOnlyTable(QStringLiteral("entryTable"), ledgerHeaders(), part);
     compactRows(m_entryTable);
     m_entryTable->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every column as wide as its texts, but the ticket line takes what is left, so that the
+    // table never scrolls sideways; a line cut short shows whole in its tooltip.
+    QHeaderView *header = m_entryTable->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(LineColumn, QHeaderView::Stretch);
+    showCutTextInToolTips(m_entryTable);
     auto *buttons = new QHBoxLayout;
     m_editButton = button(QStringLiteral("修改(&E)…"), QStringLiteral("editButton"), part);
     m_deleteButton = button(QStringLiteral("删除(&D)"), QStringLiteral("deleteButton"), part);
@@ -387,7 +395,6 @@ void LedgerWindow::showPeriod()
             m_entryTable->setItem(row, column, item);
         }
     }
-    m_entryTable->resizeColumnsToContents();
     if (m_period.isEmpty()) {
         m_drawLabel->setText(QStringLiteral("还没有投注记录。在下面输入号码，按“记入”保存。"));
         m_summary->clear();
