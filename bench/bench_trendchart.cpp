@@ -1,7 +1,10 @@
-// The trend chart on a million draws: opening it (reading every draw, the footer figures of all
-// rows, the first paint of the window) against the main window's statistics run over the
-// same draws; painting one screen of rows at the start, the middle and the end; and the memory
-// the chart keeps per draw. Figures are printed as ratios at the end.
+// The trend chart on a million draws, against the main window's statistics run over the same
+// draws: opening it as the program does, the window kept from its first opening and a draw
+// stored while it was closed (laying out and painting the window; its history followed the
+// table meanwhile); and the first opening, which reads every draw into the history (the footer
+// figures of all rows) before the first paint. Also painting one screen of rows at the start,
+// the middle and the end, and the memory the chart keeps per draw. Figures are printed as ratios
+// at the end.
 
 #include "benchtables.h"
 #include "flatbutton.h"
@@ -28,6 +31,7 @@
 #include <numeric>
 #include <optional>
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -36,14 +40,54 @@ constexpr int Draws = 1000000;
 Tmain *window = nullptr;
 DrawTable *drawTable = nullptr;
 TrendChartWindow *chart = nullptr;
+// Draws stored while the benchmarks run.
+int posted = 0;
+
+// Stores a draw after every other one, as the add dialog does with the next period.
+void postNextDraw(DrawTable &table)
+{
+    table.insert();
+    table.setFieldText("BH", keyOf(Draws + posted++));
+    for (int ball = 0; ball < BallsPerDraw; ++ball)
+        table.setFieldText(FieldNames[ball + 1],
+                           twoDigits(ball + 1 + (ball == 6 ? 0 : posted % 27)));
+    table.post();
+}
 
 void BM_StatisticsRun(benchmark::State &state)
 {
     timeStatisticsRuns(state, *window);
 }
 
-// Every draw is a row of the chart. Closing the window and freeing what it kept are not timed.
+// The chart opened again, as its command does with the window it keeps: a draw was stored while
+// it was closed. Every draw is a row of the chart. Closing it and storing the draw are not timed.
 void BM_OpenChart(benchmark::State &state)
+{
+    chart->close();
+    for (auto _ : state) {
+        state.PauseTiming();
+        postNextDraw(*drawTable);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        chart->show();
+        // The window is painted when its showing is handled.
+        QApplication::processEvents();
+        state.PauseTiming();
+        if (chart->sheet().rowCount() != drawTable->storedCount()) {
+            state.SkipWithError("the chart does not show every draw");
+            break;
+        }
+        chart->close();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    chart->show();
+    QApplication::processEvents();
+}
+
+// The first opening: the window made, every draw read. Closing the window and freeing what it
+// kept are not timed.
+void BM_OpenChartFirst(benchmark::State &state)
 {
     std::size_t bytes = 0;
     for (auto _ : state) {
@@ -53,7 +97,7 @@ void BM_OpenChart(benchmark::State &state)
         opened->show();
         // The window is painted when its showing is handled.
         QApplication::processEvents();
-        if (opened->sheet().rowCount() != Draws) {
+        if (opened->sheet().rowCount() != drawTable->storedCount()) {
             state.SkipWithError("the chart does not show every draw");
             break;
         }
@@ -101,19 +145,25 @@ void BM_PaintScreen(benchmark::State &state)
 
 BENCHMARK(BM_StatisticsRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenChart)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenChartFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadHistory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummarizeRange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintScreen)->Arg(0)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void printFigures(const RatioReporter &reporter)
 {
-    const auto wall = reporter.ratio("BM_OpenChart", "BM_StatisticsRun");
-    const auto cpu = reporter.cpuRatio("BM_OpenChart", "BM_StatisticsRun");
-    if (wall && cpu)
-        std::printf("\nopening the chart vs the statistics run at %d draws: %.2f wall, %.2f CPU "
-                    "(chart time / statistics time; the target is at most 2)\n",
-                    Draws, *wall, *cpu);
-    if (const auto bytes = reporter.counter("BM_OpenChart", "bytes_per_draw"))
+    std::printf("\n");
+    for (const auto &[run, what, target] :
+         {std::tuple{"BM_OpenChart", "opening the chart", "at most 1.2"},
+          std::tuple{"BM_OpenChartFirst", "the chart's first opening", "at most 2"}}) {
+        const auto wall = reporter.ratio(run, "BM_StatisticsRun");
+        const auto cpu = reporter.cpuRatio(run, "BM_StatisticsRun");
+        if (wall && cpu)
+            std::printf("%s vs the statistics run at %d draws: %.2f wall, %.2f CPU (chart time / "
+                        "statistics time; the target is %s)\n",
+                        what, Draws, *wall, *cpu, target);
+    }
+    if (const auto bytes = reporter.counter("BM_OpenChartFirst", "bytes_per_draw"))
         std::printf("memory the chart keeps per draw: %.2f bytes\n", *bytes);
 }
 

@@ -45,6 +45,13 @@ public:
         return b->second / o->second;
     }
 
+    // A run's time per iteration in seconds, wall and CPU; none when it did not run.
+    std::optional<double> seconds(const std::string &run) const { return find(m_seconds, run); }
+    std::optional<double> cpuSeconds(const std::string &run) const
+    {
+        return find(m_cpuSeconds, run);
+    }
+
     std::optional<double> counter(const std::string &run, const std::string &name) const
     {
         const auto found = m_counters.find(run + " " + name);
@@ -54,6 +61,15 @@ public:
     }
 
 private:
+    static std::optional<double> find(const std::map<std::string, double> &times,
+                                      const std::string &run)
+    {
+        const auto found = times.find(run);
+        if (found == times.end())
+            return std::nullopt;
+        return found->second;
+    }
+
     std::map<std::string, double> m_seconds;
     std::map<std::string, double> m_cpuSeconds;
     std::map<std::string, double> m_counters;

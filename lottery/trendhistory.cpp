@@ -28,22 +28,80 @@ void TrendHistory::clear()
     m_rest.clear();
     m_checkpoints.clear();
     m_runs = BallRuns(Omissions{});
+    m_lastCheckpointRuns = m_runs;
+    m_lastCheckpointRunsAt = 0;
+    m_following = false;
 }
 
 void TrendHistory::append(const DrawBalls &draw)
 {
-    if (size() % CheckpointSpacing == 0)
+    const int index = size();
+    if (index % CheckpointSpacing == 0)
         m_checkpoints.push_back(m_runs.omissions());
     m_lowReds.push_back(uint32_t(draw.reds));
     m_rest.push_back(uint8_t(((draw.reds >> 32) & 1u) | (draw.blue << 1)));
-    m_runs.feed(drawnBits(draw));
+    feed(index, drawnBits(draw));
 }
 
 void TrendHistory::load(const DrawTable &table)
 {
     clear();
     reserve(table.storedCount());
-    forEachStoredDraw(table, [this](const DrawBalls &draw) { append(draw); });
+    appendStored(table);
+    m_tableVersion = table.storedVersion();
+    m_following = true;
+}
+
+void TrendHistory::appendStored(const DrawTable &table)
+{
+    forEachStoredDraw(table, size(), [this](const DrawBalls &draw) { append(draw); });
+}
+
+bool TrendHistory::inStepWith(const DrawTable &table) const
+{
+    return m_following && m_tableVersion == table.storedVersion();
+}
+
+bool TrendHistory::followsOneChange(const DrawTable &table) const
+{
+    return m_following && table.storedVersion() == m_tableVersion + 1;
+}
+
+void TrendHistory::follow(const DrawTable &table)
+{
+    if (inStepWith(table))
+        return;
+    if (!followsOneChange(table)) {
+        load(table);
+        return;
+    }
+    truncate(std::clamp(table.storedChangeStart(), 0, size()));
+    // Grows by a sixteenth at a time rather than doubling, as the table's own list does.
+    const std::size_t count = std::size_t(table.storedCount());
+    if (count > m_lowReds.capacity())
+        reserve(int(count + count / 16 + 64));
+    appendStored(table);
+    m_tableVersion = table.storedVersion();
+}
+
+void TrendHistory::truncate(int index)
+{
+    if (index >= size())
+        return;
+    m_lowReds.resize(std::size_t(index));
+    m_rest.resize(std::size_t(index));
+    // Checkpoint c was taken before draw c * CheckpointSpacing, which stays when it is below
+    // index.
+    m_checkpoints.resize(std::size_t((index + CheckpointSpacing - 1) / CheckpointSpacing));
+    int from = 0;
+    if (m_lastCheckpointRunsAt <= index) {
+        m_runs = m_lastCheckpointRuns;
+        from = m_lastCheckpointRunsAt;
+    } else {
+        m_runs = BallRuns(Omissions{});
+    }
+    for (int d = from; d < index; ++d)
+        feed(d, ballBits(d));
 }
 
 void TrendHistory::reserve(int count)

@@ -17,6 +17,8 @@ class DrawTable;
 // omissions every CheckpointSpacing draws (49 * 4 / 256 bytes per draw). Omissions of a screen of
 // rows are computed from the nearest checkpoint before them. The footer figures of all draws are
 // kept up to date as draws are appended, so the chart of every draw needs no second pass.
+// follow() keeps the history in step with the table as it changes, reading only the draws a
+// change touched: a draw stored after the others costs one append, not a million.
 class TrendHistory
 {
 public:
@@ -30,6 +32,15 @@ public:
     void append(const DrawBalls &draw);
     // Every stored draw of the table, whatever range is in force.
     void load(const DrawTable &table);
+    // Brings the history in step with the table's stored draws. When it held the draws the
+    // table held before its last change (load or follow since), it keeps the draws before the
+    // first one the change touched and reads the table from there on; otherwise it loads.
+    void follow(const DrawTable &table);
+    // The history holds the draws of the table as they are now (see follow).
+    bool inStepWith(const DrawTable &table) const;
+    // The history holds the draws of the table as they were before its last change, so that
+    // follow() reads only the draws that change touched.
+    bool followsOneChange(const DrawTable &table) const;
 
     int size() const { return int(m_lowReds.size()); }
     // The draw at index; an invalid draw for an index before the first.
@@ -58,6 +69,19 @@ private:
     // index < size()
     Omissions omissionsBefore(int index) const;
     uint64_t ballBits(int index) const;
+    // Drops the draws from index on and brings the runs back to the draws before it.
+    void truncate(int index);
+    // Appends the table's stored draws from size() on.
+    void appendStored(const DrawTable &table);
+    // Feeds the runs with the draw at index == the number fed so far.
+    void feed(int index, uint64_t drawn)
+    {
+        if (index % CheckpointSpacing == 0) {
+            m_lastCheckpointRuns = m_runs;
+            m_lastCheckpointRunsAt = index;
+        }
+        m_runs.feed(drawn);
+    }
 
     std::vector<uint32_t> m_lowReds; // reds 1..32
     std::vector<uint8_t> m_rest;     // bit 0: red 33; bits 1..5: the blue, 0 for an invalid draw
@@ -65,6 +89,13 @@ private:
     std::vector<Omissions> m_checkpoints;
     // The runs of every ball over all draws: the current omissions and the figures of all draws.
     BallRuns m_runs{Omissions{}};
+    // The runs before the last checkpoint's draw, so that a change after it feeds only the
+    // draws from there again.
+    BallRuns m_lastCheckpointRuns{Omissions{}};
+    int m_lastCheckpointRunsAt = 0;
+    // The table's storedVersion() whose draws the history holds; none before a load.
+    bool m_following = false;
+    uint64_t m_tableVersion = 0;
 };
 
 static_assert(TrendHistory::CheckpointSpacing % BallRuns::WordRows == 0,

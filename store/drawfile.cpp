@@ -191,6 +191,9 @@ void DrawFile::openChecked()
     checkSchema();
     m_insert = sqlite::Statement(m_db, drawsql::insert());
     m_delete = sqlite::Statement(m_db, drawsql::deleteByKey());
+    m_begin = sqlite::Statement(m_db, "BEGIN IMMEDIATE");
+    m_commit = sqlite::Statement(m_db, "COMMIT");
+    m_dataVersion = sqlite::Statement(m_db, "PRAGMA data_version");
 }
 
 void DrawFile::checkSchema()
@@ -243,6 +246,9 @@ void DrawFile::close()
     m_mixed = false;
     m_insert.finalize();
     m_delete.finalize();
+    m_begin.finalize();
+    m_commit.finalize();
+    m_dataVersion.finalize();
     m_db.close();
 }
 
@@ -264,11 +270,16 @@ void DrawFile::startLoad(DrawList &draws)
 
 int64_t DrawFile::dataVersion() const
 {
-    sqlite::Statement version(m_db, "PRAGMA data_version");
-    const int rc = version.step();
-    if (rc != SQLITE_ROW)
-        throw sqlite::Error(rc, m_db.errorMessage());
-    return version.columnInt64(0);
+    const int rc = m_dataVersion.step();
+    if (rc != SQLITE_ROW) {
+        const std::string message = m_db.errorMessage();
+        m_dataVersion.reset();
+        throw sqlite::Error(rc, message);
+    }
+    const int64_t version = m_dataVersion.columnInt64(0);
+    // Done with it, so that it holds no read transaction of its own.
+    m_dataVersion.reset();
+    return version;
 }
 
 void DrawFile::endStep()
@@ -465,20 +476,25 @@ void DrawFile::insertAll(const std::vector<DrawRecord> &draws)
 
 void DrawFile::beginWrite(const char *lost)
 {
-    try {
-        sqlite::exec(m_db, "BEGIN IMMEDIATE");
-    } catch (const sqlite::Error &error) {
-        throw StoreError(writeFailure(error.code(), error.what(), m_path, lost));
-    }
+    // The code and message as sqlite::exec gives them, taken before the reset.
+    const bool done = m_begin.step() == SQLITE_DONE;
+    const int code = done ? SQLITE_OK : sqlite3_extended_errcode(m_db.get());
+    const std::string message = done ? std::string() : m_db.errorMessage();
+    m_begin.reset();
+    if (!done)
+        throw StoreError(writeFailure(code, message, m_path, lost));
 }
 
 void DrawFile::commitWrite(const char *lost)
 {
-    try {
-        sqlite::exec(m_db, "COMMIT");
-    } catch (const sqlite::Error &error) {
+    // The code and message as sqlite::exec gives them, taken before the reset.
+    const bool done = m_commit.step() == SQLITE_DONE;
+    const int code = done ? SQLITE_OK : sqlite3_extended_errcode(m_db.get());
+    const std::string message = done ? std::string() : m_db.errorMessage();
+    m_commit.reset();
+    if (!done) {
         sqlite::rollback(m_db);
-        throw StoreError(writeFailure(error.code(), error.what(), m_path, lost));
+        throw StoreError(writeFailure(code, message, m_path, lost));
     }
 }
 

@@ -83,6 +83,7 @@ void DrawTable::open(const std::string &path)
     d->eofFlag = count == 0;
     d->inserted(0, count - 1);
     d->sendCurrent();
+    d->storedDrawsChanged(0);
     d->tellWatchers();
 }
 
@@ -245,6 +246,7 @@ void DrawTable::deleteCurrent()
     d->current = d->nearestVisible(index);
     d->eofFlag = d->current < 0;
     d->sendCurrent();
+    d->storedDrawsChanged(index);
     d->tellWatchers();
 }
 
@@ -266,6 +268,10 @@ void DrawTable::storeDraws(const std::vector<DrawRecord> &draws)
     d->removed(0, oldRows - 1);
     d->sendCurrent();
 
+    // The first place a new draw takes: where the smallest of them goes.
+    int changeStart = d->draws.size();
+    for (const DrawRecord &draw : draws)
+        changeStart = std::min(changeStart, d->draws.lowerBound(cutToGbkWidth(draw.bh, BhWidth)));
     d->draws.insertMany(draws);
     const int count = d->draws.size();
     d->aboutToInsert(0, count - 1);
@@ -277,6 +283,7 @@ void DrawTable::storeDraws(const std::vector<DrawRecord> &draws)
     d->eofFlag = false;
     d->inserted(0, count - 1);
     d->sendCurrent();
+    d->storedDrawsChanged(changeStart);
     d->tellWatchers();
 }
 
@@ -443,6 +450,16 @@ int DrawTable::loadedCount() const
 void DrawTable::setLoadProgress(std::function<void(int loaded, int total)> progress)
 {
     d->loadProgress = std::move(progress);
+}
+
+uint64_t DrawTable::storedVersion() const
+{
+    return d->storedVersion;
+}
+
+int DrawTable::storedChangeStart() const
+{
+    return d->storedChangeStart;
 }
 
 std::pair<int, int> DrawTable::visibleSpan() const

@@ -121,6 +121,15 @@ public:
     void storedRows(int index, int count, StoredRow *rows) const;
     // The visible set as the indexes [first, second) of its draws among the stored ones.
     std::pair<int, int> visibleSpan() const;
+    // Every change of the stored draws (a draw stored or deleted, an import, the table opened,
+    // closed or read again) adds one to storedVersion() before the watchers are told; a range
+    // applied or cancelled changes no stored draw. storedChangeStart() is the index of the first
+    // stored draw the last change may have touched: the draws before it are the same as before
+    // it. A reader that holds the draws of version v needs only those from storedChangeStart()
+    // on to be in step with version v + 1. Draws read on while the table is still being read
+    // after open() do not count as a change.
+    uint64_t storedVersion() const;
+    int storedChangeStart() const;
 
     // open() reads the last draw and the first few thousand draws; the rest are read as they
     // are needed. The grid's rows are the draws read so far, and grow with loadMore() (the

@@ -104,6 +104,7 @@ bool DrawTable::Impl::loadStep(int rows)
         visibleEnd = draws.size();
         inserted(0, draws.size() - 1);
         sendCurrent();
+        storedDrawsChanged(0);
         tellWatchers();
     } else if (lagging && visibleEnd < draws.size()) {
         // The draws read since are shown after the others; the current row stays.
@@ -160,6 +161,7 @@ void DrawTable::Impl::replaceDraws(DrawList &&fresh)
         pendingRow = insertionRow();
     inserted(0, newRows - 1);
     sendCurrent();
+    storedDrawsChanged(0);
     tellWatchers();
 }
 
@@ -194,6 +196,7 @@ void DrawTable::Impl::closeTable()
     eofFlag = true;
     removed(0, count - 1);
     sendCurrent();
+    storedDrawsChanged(0);
     tellWatchers();
 }
 
@@ -236,6 +239,7 @@ void DrawTable::Impl::postPending()
     current = position;
     eofFlag = false;
     sendCurrent();
+    storedDrawsChanged(position);
     tellWatchers();
 }
 

@@ -93,12 +93,26 @@ void TrendChartWindow::createControls()
     connect(csvButton, &QPushButton::clicked, this, guarded([this] { exportCsv(); }));
 }
 
-// Reading a million draws takes a moment: a hidden window only notes that it must read again.
+// The history follows every change, shown or not, reading only the draws the change touched, so
+// that showing the window again is only laying it out. A range changes no stored draw, and a
+// draw stored after the others is one more row. Reading a million draws takes a moment, though:
+// a hidden window that would have to read the whole table (the history was never read, or the
+// table is still being read after it was opened) only notes that it must read it when shown.
 void TrendChartWindow::drawsChanged()
 {
-    m_stale = true;
-    if (isVisible())
+    if (isVisible()) {
         runGuarded([this] { reload(); });
+        return;
+    }
+    m_stale = true;
+    if (m_history.inStepWith(m_table) || m_table.loading())
+        return;
+    // A history one change behind reads from that change on; any other reads when shown. The
+    // rows are chosen again when the window shows.
+    runGuarded([this] {
+        if (m_history.followsOneChange(m_table))
+            m_history.follow(m_table);
+    });
 }
 
 void TrendChartWindow::showEvent(QShowEvent *event)
@@ -118,7 +132,7 @@ void TrendChartWindow::changeEvent(QEvent *event)
 
 void TrendChartWindow::reload()
 {
-    m_history.load(m_table);
+    m_history.follow(m_table);
     m_stale = false;
     showChosenRows();
 }

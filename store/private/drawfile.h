@@ -99,6 +99,11 @@ private:
     sqlite::Connection m_db;
     sqlite::Statement m_insert;
     sqlite::Statement m_delete;
+    // Prepared once: every write runs them, and parsing them each time took longer than running
+    // them.
+    sqlite::Statement m_begin;
+    sqlite::Statement m_commit;
+    mutable sqlite::Statement m_dataVersion;
     sqlite::Statement m_loadRows;
     std::vector<std::string> m_unusableRows;
     bool m_loading = false;

@@ -48,6 +48,10 @@ struct DrawTable::Impl
     int suspendCount = 0;
     int lastSentRow = -1;
 
+    // See DrawTable::storedVersion.
+    uint64_t storedVersion = 0;
+    int storedChangeStart = 0;
+
     // The stored draws are read from the file a step at a time (DrawFile::startLoad). open()
     // reads the first step and the last draw (lastTexts, which the first showing reads); the
     // grid's rows are the draws read so far and grow as loadStep reads on. Reading a draw
@@ -198,6 +202,12 @@ struct DrawTable::Impl
     // it).
     void sendCurrent();
     void tellWatchers() const;
+    // Counts a change of the stored draws from index on (see DrawTable::storedVersion).
+    void storedDrawsChanged(int index)
+    {
+        ++storedVersion;
+        storedChangeStart = index;
+    }
 
     // Replaces the grid's rows by those of the visible set that follows from the range settings,
     // as remove-all then insert-all. The table must be at rest.

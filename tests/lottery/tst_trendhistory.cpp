@@ -5,6 +5,9 @@
 #include <QtTest>
 
 #include <bitset>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -148,6 +151,42 @@ void compareWholeAndWindows(const TrendHistory &history, QRandomGenerator &rando
     }
 }
 
+// Stored draw n of the followed tables: period 10000 + 2 n, so that a period between two draws is
+// free; six different reds and a blue drawn from n, now and then an invalid one.
+DrawRecord followedDraw(int n, int period)
+{
+    DrawRecord draw;
+    draw.bh = std::to_string(period);
+    std::set<int> reds;
+    for (int k = 0; reds.size() < std::size_t(RedsPerDraw); ++k)
+        reds.insert((n * 7 + k * k * 5 + n / 3) % (n % 5 == 0 ? 9 : RedBallCount) + 1);
+    int ball = 0;
+    for (int red : reds)
+        draw.h[std::size_t(ball++)] = std::to_string(red);
+    draw.h[6] = n % 13 == 0 ? "00" : std::to_string(n % BlueBallCount + 1);
+    return draw;
+}
+
+// The history must hold what a load gives: the same draws, omissions of every row, and figures
+// of all rows and of the rows from a few places on (from the nearest checkpoints).
+void compareWithLoad(const TrendHistory &followed, const DrawTable &table)
+{
+    TrendHistory loaded;
+    loaded.load(table);
+    QCOMPARE(followed.size(), loaded.size());
+    for (int d = 0; d < loaded.size(); ++d) {
+        QCOMPARE(followed.draw(d).reds, loaded.draw(d).reds);
+        QCOMPARE(followed.draw(d).blue, loaded.draw(d).blue);
+    }
+    QVERIFY(followed.omissionRows(0, loaded.size()) == loaded.omissionRows(0, loaded.size()));
+    for (int first : {0, 1, loaded.size() / 2, loaded.size() - 1}) {
+        const auto a = followed.summarize(first, loaded.size());
+        const auto b = loaded.summarize(first, loaded.size());
+        for (int ball = 0; ball < BallButtonCount; ++ball)
+            QCOMPARE(describe(a[ball]), describe(b[ball]));
+    }
+}
+
 } // namespace
 
 class TestTrendHistory : public QObject
@@ -162,6 +201,8 @@ private slots:
     void matchesPlainRecomputationOnRandomHistories();
     void matchesPlainRecomputationOverLongRunsAndGaps();
     void loadsEveryStoredDrawWhateverTheRange();
+    void followsTheTableAsAFreshLoadReadsIt_data();
+    void followsTheTableAsAFreshLoadReadsIt();
     void keepsAtMostEightBytesPerDraw();
 };
 
@@ -284,6 +325,87 @@ void TestTrendHistory::loadsEveryStoredDrawWhateverTheRange()
     QCOMPARE(history.draw(1).blue, 16);
     QCOMPARE(history.draw(2).reds, uint64_t(0));
     QCOMPARE(history.omissionRows(6, 1).at(0)[trendBall("B7")], 6);
+}
+
+// A change of the table: "post P" stores a draw of period P, "delete N" deletes stored draw N
+// (counted from the end when negative), "import P..." stores draws of those periods at once,
+// "range" applies a range, which changes no stored draw.
+void TestTrendHistory::followsTheTableAsAFreshLoadReadsIt_data()
+{
+    QTest::addColumn<QStringList>("changes");
+    // Followed after each change, or only after the last, when the history is more than one
+    // change behind and must read everything.
+    QTest::addColumn<bool>("eachChange");
+
+    const auto row = [](const char *name, const QStringList &changes, bool each = true) {
+        QTest::newRow(name) << changes << each;
+    };
+    // 700 draws: periods 10000 .. 11398, checkpoints before draws 256 and 512.
+    row("a draw after all the others", {"post 11400", "post 11402"});
+    row("a draw just after a checkpoint", {"post 10513"});
+    row("a draw between the first two", {"post 10001"});
+    row("the last draw deleted, twice", {"delete -1", "delete -1"});
+    row("the draw at a checkpoint deleted", {"delete 512"});
+    row("a draw before the last checkpoint deleted", {"delete 300"});
+    row("the first draw deleted", {"delete 0"});
+    row("an import after the others and between them",
+        {"import 11404 11406 11408", "import 10003 10005 11410"});
+    row("a range applied", {"range"});
+    row("a post, a delete and a post", {"post 10601", "delete 5", "post 11500"});
+    row("three changes behind", {"post 10601", "delete 5", "post 11500"}, false);
+}
+
+void TestTrendHistory::followsTheTableAsAFreshLoadReadsIt()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(bool, eachChange);
+    DrawsFixture fixture({});
+    QVERIFY(fixture.ready);
+    DrawTable &table = fixture.table;
+    std::vector<DrawRecord> draws;
+    for (int n = 0; n < 700; ++n)
+        draws.push_back(followedDraw(n, 10000 + 2 * n));
+    table.storeDraws(draws);
+    TrendHistory history;
+    history.follow(table);
+    compareWithLoad(history, table);
+
+    int made = 700;
+    for (const QString &change : changes) {
+        const QStringList words = change.split(' ');
+        if (words[0] == "post") {
+            const DrawRecord draw = followedDraw(made++, words[1].toInt());
+            table.insert();
+            table.setFieldText("BH", draw.bh);
+            for (int ball = 0; ball < BallsPerDraw; ++ball)
+                table.setFieldText(FieldNames[ball + 1], draw.h[std::size_t(ball)]);
+            table.post();
+        } else if (words[0] == "delete") {
+            const int n = words[1].toInt();
+            table.moveToGridRow(n < 0 ? table.storedCount() + n : n);
+            table.deleteCurrent();
+        } else if (words[0] == "import") {
+            std::vector<DrawRecord> added;
+            for (int i = 1; i < words.size(); ++i)
+                added.push_back(followedDraw(made++, words[i].toInt()));
+            table.storeDraws(added);
+        } else {
+            table.moveToGridRow(10);
+            table.setRangeStart();
+            table.setFieldText("BH", "10100");
+            table.setRangeEnd();
+            table.setFieldText("BH", "10900");
+            table.applyRange();
+        }
+        if (eachChange) {
+            history.follow(table);
+            QVERIFY(history.inStepWith(table));
+            compareWithLoad(history, table);
+        }
+    }
+    history.follow(table);
+    QVERIFY(history.inStepWith(table));
+    compareWithLoad(history, table);
 }
 
 void TestTrendHistory::keepsAtMostEightBytesPerDraw()

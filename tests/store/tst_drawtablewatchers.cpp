@@ -47,6 +47,8 @@ private slots:
     void watchersAreToldOfEveryChange();
     void refusedPostAndMovesTellNothing();
     void aWatcherRemovedWhileOthersAreToldIsNotTold();
+    void storedChangesAreCountedBeforeWatchersAreTold_data();
+    void storedChangesAreCountedBeforeWatchersAreTold();
 
 private:
     std::unique_ptr<TableFixture> m_fixture;
@@ -132,6 +134,68 @@ void TestDrawTableWatchers::aWatcherRemovedWhileOthersAreToldIsNotTold()
     postDraw(*m_table, "07009");
     QCOMPARE(removed.told, 0);
     m_table->removeWatcher(&remover);
+}
+
+// A reader that follows the table reads again only from storedChangeStart() on, so it must be
+// the first draw that changed, and it must be counted by the time the watchers are told.
+void TestDrawTableWatchers::storedChangesAreCountedBeforeWatchersAreTold_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("counted"); // stored changes
+    QTest::addColumn<int>("start");   // the last one's first draw
+
+    QTest::newRow("a draw after the others") << "post 07009" << 1 << 5;
+    QTest::newRow("a draw before the others") << "post 07000" << 1 << 0;
+    QTest::newRow("the third draw deleted") << "delete 2" << 1 << 2;
+    QTest::newRow("the last draw deleted") << "delete 4" << 1 << 4;
+    QTest::newRow("an import after the others") << "import 07011 07006" << 1 << 5;
+    QTest::newRow("an import, the smallest before the others") << "import 07011 0700" << 1 << 0;
+    QTest::newRow("a range changes no stored draw") << "range" << 0 << -1;
+    QTest::newRow("opened again: closed, then opened") << "reopen" << 2 << 0;
+}
+
+void TestDrawTableWatchers::storedChangesAreCountedBeforeWatchersAreTold()
+{
+    QFETCH(QString, change);
+    QFETCH(int, counted);
+    QFETCH(int, start);
+    struct Recorder : DrawTableWatcher
+    {
+        const DrawTable *table = nullptr;
+        std::vector<std::pair<uint64_t, int>> seen;
+        void drawsChanged() override
+        {
+            seen.emplace_back(table->storedVersion(), table->storedChangeStart());
+        }
+    } recorder;
+    recorder.table = m_table.get();
+    m_table->addWatcher(&recorder);
+    const uint64_t before = m_table->storedVersion();
+    const QStringList words = change.split(' ');
+    if (words[0] == "post") {
+        postDraw(*m_table, words[1].toStdString());
+    } else if (words[0] == "delete") {
+        m_table->moveToGridRow(words[1].toInt());
+        m_table->deleteCurrent();
+    } else if (words[0] == "import") {
+        std::vector<DrawRecord> draws;
+        for (int i = 1; i < words.size(); ++i)
+            draws.push_back(
+                DrawRecord{words[i].toStdString(), {"1", "2", "3", "4", "5", "6", "7"}});
+        m_table->storeDraws(draws);
+    } else if (words[0] == "range") {
+        applyRange(*m_table, "07002", "07003");
+    } else {
+        m_table->open(m_fixture->path());
+    }
+    m_table->removeWatcher(&recorder);
+
+    QCOMPARE(m_table->storedVersion() - before, uint64_t(counted));
+    QVERIFY(!recorder.seen.empty());
+    // Every watcher told sees the count of the change it is told of.
+    QCOMPARE(recorder.seen.back().first, m_table->storedVersion());
+    if (counted > 0)
+        QCOMPARE(m_table->storedChangeStart(), start);
 }
 
 QTEST_APPLESS_MAIN(TestDrawTableWatchers)
