@@ -39,17 +39,7 @@ std::string periodOf(int n)
 BallValues ballsOf(int n)
 {
     std::mt19937 random{unsigned(n)};
-    BallValues balls{};
-    uint64_t taken = 0;
-    for (int i = 0; i < 6;) {
-        const int red = std::uniform_int_distribution<int>(1, 33)(random);
-        if (taken & (uint64_t(1) << red))
-            continue;
-        taken |= uint64_t(1) << red;
-        balls[size_t(i++)] = red;
-    }
-    balls[6] = std::uniform_int_distribution<int>(1, 16)(random);
-    return balls;
+    return randomBalls(random);
 }
 
 // Lines as players keep them: mostly single tickets, some multiple, some banker.

@@ -31,21 +31,6 @@ struct Setting
 
 constexpr Setting Settings[] = {{1000000, 100, 5}, {3600, 10000, 200}};
 
-BallValues randomBalls(std::mt19937 &random)
-{
-    BallValues balls{};
-    uint64_t taken = 0;
-    for (int i = 0; i < 6;) {
-        const int red = std::uniform_int_distribution<int>(1, 33)(random);
-        if (taken & (uint64_t(1) << red))
-            continue;
-        taken |= uint64_t(1) << red;
-        balls[size_t(i++)] = red;
-    }
-    balls[6] = std::uniform_int_distribution<int>(1, 16)(random);
-    return balls;
-}
-
 std::vector<Ticket> randomTickets(int count)
 {
     std::mt19937 random(42);

@@ -71,6 +71,22 @@ inline void makeDrawTable(const std::string &path, int count,
     sqlite3_close(db);
 }
 
+// Six different reds in the order drawn and a blue, at random.
+inline BallValues randomBalls(std::mt19937 &random)
+{
+    BallValues balls{};
+    uint64_t taken = 0;
+    for (int i = 0; i < 6;) {
+        const int red = std::uniform_int_distribution<int>(1, 33)(random);
+        if (taken & (uint64_t(1) << red))
+            continue;
+        taken |= uint64_t(1) << red;
+        balls[std::size_t(i++)] = red;
+    }
+    balls[6] = std::uniform_int_distribution<int>(1, 16)(random);
+    return balls;
+}
+
 // DATA.db at path with count draws of six different reds in increasing order and a blue each,
 // drawn at random from seed, keyed by keyOf.
 inline void makeRandomDrawTable(const std::string &path, int count, unsigned seed)
