@@ -3,7 +3,14 @@
 # Safe to run again: with everything in place it only brings the build up to date.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${TESSALO_BUILD_DIR:-$here/build}
+# TESSALO_CHECKED=1: the strict and sanitizer build that CI tests, in build-checked/.
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "${TESSALO_CHECKED:-0}" = 1 ]; then
+    build=${TESSALO_BUILD_DIR:-$here/build-checked}
+    options+=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DTESSALO_STRICT=ON -DTESSALO_SANITIZE=ON)
+else
+    build=${TESSALO_BUILD_DIR:-$here/build}
+fi
 
 packages=(
     build-essential cmake pkg-config
@@ -30,5 +37,5 @@ if [ ${#missing[@]} -gt 0 ]; then
         apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$here" -B "$build" "${options[@]}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
