@@ -27,8 +27,11 @@ void NetChart::showTotals(const LedgerTotals &totals)
 {
     QChart *chart = this->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis *axis : chart->axes())
+    // A removed axis is the caller's again.
+    for (QAbstractAxis *axis : chart->axes()) {
         chart->removeAxis(axis);
+        delete axis;
+    }
 
     auto *line = new QLineSeries(chart);
     line->setName(QStringLiteral("累计净收益"));

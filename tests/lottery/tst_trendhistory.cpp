@@ -159,7 +159,7 @@ DrawRecord followedDraw(int n, int period)
     draw.bh = std::to_string(period);
     std::set<int> reds;
     for (int k = 0; reds.size() < std::size_t(RedsPerDraw); ++k)
-        reds.insert((n * 7 + k * k * 5 + n / 3) % (n % 5 == 0 ? 9 : RedBallCount) + 1);
+        reds.insert((n * 7 + k * 5 + n / 3) % (n % 5 == 0 ? 9 : RedBallCount) + 1);
     int ball = 0;
     for (int red : reds)
         draw.h[std::size_t(ball++)] = std::to_string(red);
