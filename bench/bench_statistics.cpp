@@ -7,6 +7,7 @@
 #include "flatbutton.h"
 #include "mainp.h"
 #include "messagebox.h"
+#include "offscreen.h"
 #include "ratioreporter.h"
 #include "statisticsrun.h"
 
@@ -76,8 +77,7 @@ int main(int argc, char **argv)
 {
     if (!readBenchmarkOptions(argc, argv))
         return 1;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenUnlessTold();
     QApplication app(argc, argv);
 
     QTemporaryDir temporary;

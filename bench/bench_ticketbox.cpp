@@ -3,6 +3,7 @@
 // it touched, its table, its counts) is the difference. Pasting the lines is timed the same way.
 
 #include "drawtable.h"
+#include "offscreen.h"
 #include "prizecheckwindow.h"
 #include "ratioreporter.h"
 
@@ -159,8 +160,7 @@ int main(int argc, char **argv)
 {
     if (!readBenchmarkOptions(argc, argv))
         return 1;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenUnlessTold();
     QApplication app(argc, argv);
     pasted = ticketText();
 

@@ -10,6 +10,7 @@
 #include "flatbutton.h"
 #include "mainp.h"
 #include "messagebox.h"
+#include "offscreen.h"
 #include "ratioreporter.h"
 #include "rowchoice.h"
 #include "statisticsrun.h"
@@ -173,8 +174,7 @@ int main(int argc, char **argv)
 {
     if (!readBenchmarkOptions(argc, argv))
         return 1;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenUnlessTold();
     QApplication app(argc, argv);
 
     QTemporaryDir temporary;
