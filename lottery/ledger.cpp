@@ -91,8 +91,11 @@ void Ledger::load(LedgerContents contents)
     for (const LedgerPeriodRecord &period : contents.periods)
         m_settings[period.period] = period;
     m_checks.clear();
-    for (const LedgerCheckRecord &check : contents.checks)
+    m_recorded.clear();
+    for (const LedgerCheckRecord &check : contents.checks) {
         m_checks[check.period] = check;
+        m_recorded.insert(check.period);
+    }
     index();
 }
 
@@ -298,17 +301,21 @@ void Ledger::setPeriodSettings(const LedgerPeriodRecord &settings)
 
 void Ledger::markSeen(const std::vector<std::string> &periods)
 {
-    std::vector<std::string> unseen;
+    std::vector<LedgerCheckRecord> seen;
     for (const std::string &period : periods) {
         const auto found = m_checks.find(period);
-        if (found != m_checks.end() && !found->second.seen)
-            unseen.push_back(period);
+        if (found != m_checks.end() && !found->second.seen) {
+            seen.push_back(found->second);
+            seen.back().seen = true;
+        }
     }
-    if (unseen.empty())
+    if (seen.empty())
         return;
-    m_file.markSeen(unseen);
-    for (const std::string &period : unseen)
-        m_checks[period].seen = true;
+    m_file.applyChecks(seen, {});
+    for (const LedgerCheckRecord &check : seen) {
+        m_checks[check.period].seen = true;
+        m_recorded.insert(check.period);
+    }
 }
 
 std::vector<std::string> Ledger::syncChecks()
@@ -338,7 +345,18 @@ std::vector<std::string> Ledger::syncChecks()
             cleared.push_back(period);
     if (checks.empty() && cleared.empty())
         return {};
-    m_file.applyChecks(checks, cleared);
+    // A check is worked out again from the draw at every opening, so a new one is kept in
+    // memory only: the file holds what the player has seen. The record of a period whose draw
+    // is gone is dropped, so that the draw stored again is news again.
+    std::vector<std::string> recordedGone;
+    for (const std::string &period : cleared)
+        if (m_recorded.count(period))
+            recordedGone.push_back(period);
+    if (!recordedGone.empty()) {
+        m_file.applyChecks({}, recordedGone);
+        for (const std::string &period : recordedGone)
+            m_recorded.erase(period);
+    }
     std::vector<std::string> checked;
     for (const std::string &period : cleared) {
         m_checks.erase(period);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -70,7 +71,9 @@ public:
     void markSeen(const std::vector<std::string> &periods);
 
     // Checks the periods whose draw was stored or changed since their last check and clears
-    // those whose draw is gone. Returns the periods checked anew.
+    // those whose draw is gone. Returns the periods checked anew. A check is worked out from
+    // the stored draw, in memory: the file keeps only which checks the player has seen
+    // (markSeen), so checking waits on no write.
     std::vector<std::string> syncChecks();
 
     // The totals of the periods [from, to] (an empty bound is open).
@@ -96,4 +99,7 @@ private:
     std::vector<std::string> m_periods; // the keys of m_byPeriod in period order
     std::map<std::string, LedgerPeriodRecord> m_settings;
     std::map<std::string, LedgerCheckRecord> m_checks;
+    // The periods whose check has a record in the file: those the player has seen (and any
+    // unseen one an earlier version wrote).
+    std::set<std::string> m_recorded;
 };

@@ -386,14 +386,3 @@ void LedgerFile::applyChecks(const std::vector<LedgerCheckRecord> &checks,
         }
     });
 }
-
-void LedgerFile::markSeen(const std::vector<std::string> &periods)
-{
-    d->write([&] {
-        sqlite::Statement update(d->db, "UPDATE checks SET seen = 1 WHERE period = ?1");
-        for (const std::string &period : periods) {
-            update.bindText(1, period);
-            d->step(update);
-        }
-    });
-}

@@ -101,10 +101,10 @@ public:
     void updateEntry(const LedgerEntryRecord &entry);
     void removeEntry(int64_t id);
     void setPeriod(const LedgerPeriodRecord &period);
-    // Stores the new checks and drops those of the cleared periods, in one transaction.
+    // Stores the checks (replacing those of their periods) and drops those of the cleared
+    // periods, in one transaction.
     void applyChecks(const std::vector<LedgerCheckRecord> &checks,
                      const std::vector<std::string> &cleared);
-    void markSeen(const std::vector<std::string> &periods);
 
 private:
     struct Impl;

@@ -323,10 +323,31 @@ void TestLedger::unseenChecksOutliveARestart()
         ledger.syncChecks();
         ledger.markSeen({"07011"});
     }
+    {
+        Ledger ledger(fixture.table, ledgerPath(fixture), clock);
+        ledger.open();
+        QCOMPARE(ledger.unseenPeriods(), std::vector<std::string>{"07010"});
+        QCOMPARE((*ledger.winnings(*ledger.entriesOf("07011")[0]))[tierIndex(PrizeTier::First)], 1);
+        // A seen draw deleted and stored again, while this copy runs or while it is closed, is
+        // news again; one seen and left alone stays seen.
+        ledger.markSeen({"07010"});
+        removeStored(fixture.table, "07010");
+        ledger.syncChecks();
+        store(fixture.table, Draw07010);
+        QCOMPARE(ledger.syncChecks(), std::vector<std::string>{"07010"});
+        QCOMPARE(ledger.unseenPeriods(), std::vector<std::string>{"07010"});
+        ledger.markSeen({"07010"});
+    }
+    removeStored(fixture.table, "07011");
+    {
+        Ledger ledger(fixture.table, ledgerPath(fixture), clock);
+        ledger.open();
+        QVERIFY(!ledger.check("07011"));
+    }
+    store(fixture.table, QStringLiteral("07011|01|02|03|04|05|06|07"));
     Ledger ledger(fixture.table, ledgerPath(fixture), clock);
     ledger.open();
-    QCOMPARE(ledger.unseenPeriods(), std::vector<std::string>{"07010"});
-    QCOMPARE((*ledger.winnings(*ledger.entriesOf("07011")[0]))[tierIndex(PrizeTier::First)], 1);
+    QCOMPARE(ledger.unseenPeriods(), std::vector<std::string>{"07011"});
 }
 
 QTEST_GUILESS_MAIN(TestLedger)

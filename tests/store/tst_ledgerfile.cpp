@@ -100,7 +100,7 @@ void TestLedgerFile::writesReadBackAfterReopening()
                           {"07002", "01 02 03 04 05 06 08", 43, false}},
                          {});
         file.applyChecks({}, {"07002"});
-        file.markSeen({"07001"});
+        file.applyChecks({{"07001", "01 02 03 04 05 06 07", 42, true}}, {});
     }
     LedgerFile file;
     file.open(path);
