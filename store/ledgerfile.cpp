@@ -32,8 +32,9 @@ const char *const SchemaSteps[LedgerFile::SchemaVersion] = {
     "CREATE INDEX entries_period ON entries(period);"
     "CREATE TABLE periods (period TEXT NOT NULL PRIMARY KEY, first_prize INTEGER,"
     " second_prize INTEGER, lucky INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;",
-    // Version 2: the draw each period was checked against, so that a result the player has
-    // not seen yet is known after a restart.
+    // Version 2: the draw of each period whose result the player has seen, so that a result
+    // not seen yet is known after a restart. (Rows with seen = 0 came from earlier versions,
+    // which also kept the checks not seen yet.)
     "CREATE TABLE checks (period TEXT NOT NULL PRIMARY KEY, draw TEXT NOT NULL,"
     " checked INTEGER NOT NULL, seen INTEGER NOT NULL) WITHOUT ROWID;",
 };
