@@ -6,67 +6,87 @@
 
 #include <algorithm>
 
-RedRanking::RedRanking() : m_levels(1, redsets::AllReds)
+namespace {
+
+// The lowest n reds of a mask, or its highest.
+RedMask lowestOf(RedMask reds, int n)
 {
+    RedMask picked = 0;
+    for (; n > 0 && reds != 0; --n) {
+        picked |= reds & -reds;
+        reds &= reds - 1;
+    }
+    return picked;
 }
 
-void RedRanking::move(int ball, int from, int to)
+RedMask highestOf(RedMask reds, int n)
 {
-    const RedMask bit = RedMask(1) << (ball - 1);
-    if (std::size_t(to) >= m_levels.size())
-        m_levels.resize(std::size_t(to) + 1, 0);
-    m_levels[std::size_t(from)] &= ~bit;
-    m_levels[std::size_t(to)] |= bit;
-    m_counts[std::size_t(ball)] = to;
-    m_highest = std::max(m_highest, to);
-    m_lowest = std::min(m_lowest, to);
-    while (m_levels[std::size_t(m_highest)] == 0)
-        --m_highest;
-    while (m_levels[std::size_t(m_lowest)] == 0)
-        ++m_lowest;
+    RedMask picked = 0;
+    for (; n > 0 && reds != 0; --n) {
+        const RedMask top = RedMask(1) << (63 - __builtin_clzll(reds));
+        picked |= top;
+        reds &= ~top;
+    }
+    return picked;
 }
+
+} // namespace
 
 void RedRanking::add(RedMask reds)
 {
-    for (; reds != 0; reds &= reds - 1) {
-        const int ball = __builtin_ctzll(reds) + 1;
-        move(ball, m_counts[std::size_t(ball)], m_counts[std::size_t(ball)] + 1);
+    RedMask carry = reds & redsets::AllReds;
+    for (int k = 0; carry != 0 && k < MaxPlanes; ++k) {
+        const RedMask next = m_planes[std::size_t(k)] & carry;
+        m_planes[std::size_t(k)] ^= carry;
+        carry = next;
+        m_planeCount = std::max(m_planeCount, k + 1);
     }
 }
 
 void RedRanking::remove(RedMask reds)
 {
-    for (; reds != 0; reds &= reds - 1) {
-        const int ball = __builtin_ctzll(reds) + 1;
-        move(ball, m_counts[std::size_t(ball)], m_counts[std::size_t(ball)] - 1);
+    RedMask borrow = reds & redsets::AllReds;
+    for (int k = 0; borrow != 0 && k < MaxPlanes; ++k) {
+        const RedMask next = ~m_planes[std::size_t(k)] & borrow;
+        m_planes[std::size_t(k)] ^= borrow;
+        borrow = next;
     }
 }
 
 RedMask RedRanking::hottest(int n) const
 {
-    RedMask reds = 0;
-    for (int count = m_highest; n > 0 && count >= m_lowest; --count) {
-        // Of equal counts the smaller balls, the lower bits, come first.
-        for (RedMask level = m_levels[std::size_t(count)]; n > 0 && level != 0; --n) {
-            reds |= level & -level;
-            level &= level - 1;
+    // The n-th highest count, bit by bit from the top: above holds the reds already known to
+    // count more, level those whose count agrees with it so far.
+    RedMask above = 0;
+    RedMask level = redsets::AllReds;
+    for (int k = m_planeCount - 1; k >= 0; --k) {
+        const RedMask ones = level & m_planes[std::size_t(k)];
+        if (redsets::popCount(above | ones) >= n) {
+            level = ones;
+        } else {
+            above |= ones;
+            level &= ~ones;
         }
     }
-    return reds;
+    // Of equal counts the smaller balls, the lower bits, come first.
+    return above | lowestOf(level, n - redsets::popCount(above));
 }
 
 RedMask RedRanking::coldest(int n) const
 {
-    RedMask reds = 0;
-    for (int count = m_lowest; n > 0 && count <= m_highest; ++count) {
-        // Of equal counts the larger balls, the higher bits, are the colder.
-        for (RedMask level = m_levels[std::size_t(count)]; n > 0 && level != 0; --n) {
-            const RedMask top = RedMask(1) << (63 - __builtin_clzll(level));
-            reds |= top;
-            level &= ~top;
+    RedMask below = 0;
+    RedMask level = redsets::AllReds;
+    for (int k = m_planeCount - 1; k >= 0; --k) {
+        const RedMask zeros = level & ~m_planes[std::size_t(k)];
+        if (redsets::popCount(below | zeros) >= n) {
+            level = zeros;
+        } else {
+            below |= zeros;
+            level &= ~zeros;
         }
     }
-    return reds;
+    // Of equal counts the larger balls, the higher bits, are the colder.
+    return below | highestOf(level, n - redsets::popCount(below));
 }
 
 std::vector<RedMask> storedReds(const DrawTable &table)

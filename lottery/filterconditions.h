@@ -93,12 +93,13 @@ HistoryShares historyShares(const FilterSet &set, const std::vector<RedMask> &dr
                             int last, const std::atomic<bool> *cancel = nullptr);
 
 // The hottest or coldest reds as a rolling count over a window of draws: reds ranked by how often
-// they were drawn, more often first, equal counts by the smaller ball first. The reds of each
-// count are kept as a mask, so a draw in or out moves twelve bits and a ranking reads a few masks.
+// they were drawn, more often first, equal counts by the smaller ball first. The counts are kept
+// bit-sliced, plane k holding bit k of every red's count, so a draw in or out is a binary add or
+// subtract of masks and a ranking a radix selection over the planes: a few dozen operations
+// whatever the counts.
 class RedRanking
 {
 public:
-    RedRanking();
     void add(RedMask reds);
     void remove(RedMask reds);
     // The first n of the ranking (hot), or its last n (cold).
@@ -106,10 +107,7 @@ public:
     RedMask coldest(int n) const;
 
 private:
-    void move(int ball, int from, int to);
-
-    std::array<int, RedBallCount + 1> m_counts{};
-    std::vector<RedMask> m_levels; // entry c: the reds drawn c times
-    int m_highest = 0;             // the highest count any red has
-    int m_lowest = 0;              // the lowest
+    static constexpr int MaxPlanes = 32; // counts below 2^32
+    std::array<RedMask, MaxPlanes> m_planes{};
+    int m_planeCount = 0; // planes above it are empty
 };
