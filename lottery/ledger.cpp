@@ -118,6 +118,9 @@ void Ledger::index()
     for (const auto &[period, indexes] : m_byPeriod)
         m_periods.push_back(period);
     std::sort(m_periods.begin(), m_periods.end());
+    m_counted.resize(m_entries.size());
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        m_counted[i] = {m_entries[i].ticket, m_entries[i].record.multiple};
     m_winnings.assign(m_entries.size(), std::nullopt);
     for (const auto &[period, check] : m_checks)
         countPeriod(period);
@@ -131,7 +134,7 @@ void Ledger::countPeriod(const std::string &period)
     const std::optional<CompactDraw> draw = checkedDraw(period);
     for (size_t i : found->second) {
         if (draw)
-            m_winnings[i] = entryWinnings(m_entries[i].ticket, m_entries[i].record.multiple, *draw);
+            m_winnings[i] = entryWinnings(m_counted[i].ticket, m_counted[i].multiple, *draw);
         else
             m_winnings[i].reset();
     }

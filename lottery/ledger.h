@@ -93,6 +93,14 @@ private:
     LedgerFile m_file;
     // In the order of their ids, which is the order they were added in.
     std::vector<LedgerEntry> m_entries;
+    // Parallel to m_entries: what counting needs of each, packed close together so that a
+    // period of many entries is counted at the pace of the prize check's own ticket list.
+    struct CountedTicket
+    {
+        Ticket ticket;
+        int multiple = 1;
+    };
+    std::vector<CountedTicket> m_counted;
     // Parallel to m_entries: the winning bets on the checked draw.
     std::vector<std::optional<TierCounts>> m_winnings;
     std::unordered_map<std::string, std::vector<size_t>> m_byPeriod;
