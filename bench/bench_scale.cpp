@@ -1,7 +1,8 @@
 // The table at 3,600 and at 1,000,000 draws, each figure against plain work on the same data in
 // the same run: opening and reading every draw against SQLite reading every row into packed
 // records; the first post after the table is read (the window reads it in the background right
-// after it shows) against a plain insert and commit; the statistics count
+// after it shows) against a plain insert and commit, and a second post against a second insert
+// on the same connection (what the first write costs either side); the statistics count
 // against a flat loop over records of the table's layout; an import of 5,000 lines (1,000 of them
 // stored already) against a plain insert of the same new rows in one transaction. The ratios at the
 // end are given for wall time and for CPU time, as other work on the machine slows both sides alike
@@ -179,7 +180,19 @@ void BM_Open_Baseline(benchmark::State &state)
     }
 }
 
-void BM_FirstPost(benchmark::State &state)
+// A draw typed into the table through its own calls, as the add dialog stores it.
+void postDraw(DrawTable &table, int number)
+{
+    table.insert();
+    table.setFieldText("BH", keyOf(number));
+    for (int ball = 0; ball < 7; ++ball)
+        table.setFieldText(BallNames[ball], twoDigits(ball + 1));
+    table.post();
+}
+
+// The first post after the table is read, or (earlier > 0) a post after that many others: the
+// difference between the two is what a first write costs whoever makes it.
+void timePost(benchmark::State &state, int earlier)
 {
     const int count = int(state.range(0));
     for (auto _ : state) {
@@ -189,19 +202,18 @@ void BM_FirstPost(benchmark::State &state)
             table.open(files->copy(count, "post"));
             // The window reads the table in the background long before a draw can be typed.
             table.finishLoading();
+            for (int i = 0; i < earlier; ++i)
+                postDraw(table, count + 10 + i);
             state.ResumeTiming();
-            table.insert();
-            table.setFieldText("BH", keyOf(count + 5));
-            for (int ball = 0; ball < 7; ++ball)
-                table.setFieldText(BallNames[ball], twoDigits(ball + 1));
-            table.post();
+            postDraw(table, count + 5);
             state.PauseTiming();
         }
         state.ResumeTiming();
     }
 }
 
-void BM_FirstPost_Baseline(benchmark::State &state)
+// The plain insert and commit, first on the connection or after others.
+void timeInsert(benchmark::State &state, int earlier)
 {
     const int count = int(state.range(0));
     for (auto _ : state) {
@@ -210,20 +222,47 @@ void BM_FirstPost_Baseline(benchmark::State &state)
         sqlite3_stmt *insert = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO DATA VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)", -1,
                            &insert, nullptr);
+        const auto step = [&](int number) {
+            const std::string key = keyOf(number);
+            sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            for (int ball = 0; ball < 7; ++ball) {
+                const std::string text = twoDigits(ball + 1);
+                sqlite3_bind_text(insert, ball + 2, text.c_str(), -1, SQLITE_TRANSIENT);
+            }
+            const bool done = sqlite3_step(insert) == SQLITE_DONE;
+            sqlite3_reset(insert);
+            return done;
+        };
+        for (int i = 0; i < earlier; ++i)
+            step(count + 10 + i);
         state.ResumeTiming();
-        const std::string key = keyOf(count + 5);
-        sqlite3_bind_text(insert, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-        for (int ball = 0; ball < 7; ++ball) {
-            const std::string text = twoDigits(ball + 1);
-            sqlite3_bind_text(insert, ball + 2, text.c_str(), -1, SQLITE_TRANSIENT);
-        }
-        if (sqlite3_step(insert) != SQLITE_DONE)
+        if (!step(count + 5))
             state.SkipWithError("insert failed");
         state.PauseTiming();
         sqlite3_finalize(insert);
         sqlite3_close(db);
         state.ResumeTiming();
     }
+}
+
+void BM_FirstPost(benchmark::State &state)
+{
+    timePost(state, 0);
+}
+
+void BM_FirstPost_Baseline(benchmark::State &state)
+{
+    timeInsert(state, 0);
+}
+
+void BM_SecondPost(benchmark::State &state)
+{
+    timePost(state, 1);
+}
+
+void BM_SecondPost_Baseline(benchmark::State &state)
+{
+    timeInsert(state, 1);
 }
 
 void BM_Statistics(benchmark::State &state)
@@ -341,6 +380,16 @@ BENCHMARK(BM_FirstPost_Baseline)
     ->Arg(LargeTable)
     ->Iterations(16)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SecondPost)
+    ->Arg(SmallTable)
+    ->Arg(LargeTable)
+    ->Iterations(16)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SecondPost_Baseline)
+    ->Arg(SmallTable)
+    ->Arg(LargeTable)
+    ->Iterations(16)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Statistics)->Arg(SmallTable)->Arg(LargeTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Statistics_Baseline)->Arg(SmallTable)->Arg(LargeTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import)
@@ -358,11 +407,14 @@ void printRatios(const RatioReporter &reporter)
 {
     std::printf("\nRatios (our time / baseline time; below 1 means ours is faster)\n");
     std::printf("%-34s %9s %9s %9s\n", "", "draws", "wall", "cpu");
-    for (const char *name : {"Open", "FirstPost", "Statistics", "Import"}) {
+    for (const char *name : {"Open", "FirstPost", "SecondPost", "Statistics", "Import"}) {
         for (int count : {SmallTable, LargeTable}) {
+            const std::string kind(name);
             std::string suffix = "/" + std::to_string(count);
-            if (std::string(name) == "FirstPost" || std::string(name) == "Import")
-                suffix += std::string("/iterations:") + (name[0] == 'F' ? "16" : "4");
+            if (kind == "FirstPost" || kind == "SecondPost")
+                suffix += "/iterations:16";
+            else if (kind == "Import")
+                suffix += "/iterations:4";
             const std::string ours = std::string("BM_") + name + suffix;
             const std::string baseline = std::string("BM_") + name + "_Baseline" + suffix;
             const auto wall = reporter.ratio(baseline, ours);
