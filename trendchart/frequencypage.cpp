@@ -1,30 +1,20 @@
 #include "frequencypage.h"
 
 #include "balltext.h"
+#include "chartloader.h"
 #include "colours.h"
+#include "guard.h"
 #include "numbertext.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
 #include <QCursor>
-#include <QLegendMarker>
-#include <QLineSeries>
-#include <QScatterSeries>
-#include <QStackedBarSeries>
+#include <QLabel>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 #include <cmath>
 
 namespace {
-
-const QColor ExpectedLine(30, 150, 70);
-const QColor LimitLine(230, 120, 0);
-// A bar at or over its limit is outlined in this colour and has a mark of it above.
-const QColor AtLimitMark(20, 20, 20);
 
 struct BallBars
 {
@@ -36,18 +26,6 @@ struct BallBars
     int perDraw; // balls of this colour per draw
     double limit;
 };
-
-QLineSeries *levelLine(const QString &name, double level, int balls, const QColor &colour,
-                       Qt::PenStyle style)
-{
-    auto *line = new QLineSeries;
-    line->setName(name);
-    // Bars sit at 0 .. balls - 1 on the category axis: the line spans them whole.
-    line->append(-0.5, level);
-    line->append(balls - 0.5, level);
-    line->setPen(QPen(colour, 2, style));
-    return line;
-}
 
 // Whether each ball's hits reach its limit, decided as the main window colours its cells.
 void markOverLimit(const BallBars &bars, const TrendHistory::Summaries &summaries, int rows,
@@ -68,83 +46,26 @@ QString hitsText(double hits)
     return QString::number(std::round(hits * 10) / 10);
 }
 
-QChart *ballChart(const BallBars &bars, const TrendHistory::Summaries &summaries, int rows,
-                  const std::array<bool, BallButtonCount> &overLimit)
+// What the chart module is handed for the bars of one colour.
+BarChartContent barContent(const BallBars &bars, const TrendHistory::Summaries &summaries, int rows,
+                           const std::array<bool, BallButtonCount> &overLimit)
 {
-    auto *chart = new QChart;
-    chart->setTitle(bars.title);
-    // Every bar in its balls' colour; one at or over the limit also outlined and marked above.
-    auto *over = new QBarSet(QStringLiteral("达到界限（加框，上标▲）"));
-    auto *under = new QBarSet(QStringLiteral("未达界限"));
-    over->setColor(bars.colour);
-    under->setColor(bars.colour);
-    over->setPen(QPen(AtLimitMark, 2.5));
-    under->setBorderColor(bars.colour);
-    auto *marks = new QScatterSeries;
-    marks->setName(QStringLiteral("达到界限"));
-    marks->setMarkerShape(QScatterSeries::MarkerShapeTriangle);
-    marks->setMarkerSize(9);
-    marks->setColor(AtLimitMark);
-    marks->setBorderColor(AtLimitMark);
-    QStringList categories;
-    int highest = 0;
-    for (int i = 0; i < bars.count; ++i) {
-        const int hits = summaries[bars.first + i].appearances;
-        highest = std::max(highest, hits);
-    }
+    BarChartContent content;
+    content.title = bars.title;
+    content.colour = bars.colour;
     for (int i = 0; i < bars.count; ++i) {
         const int ball = bars.first + i;
-        const int hits = summaries[ball].appearances;
-        const bool reaches = overLimit[ball];
-        *over << (reaches ? hits : 0);
-        *under << (reaches ? 0 : hits);
-        if (reaches)
-            marks->append(i, hits + std::max(highest, 1) * 0.05);
-        categories << ballText(i + 1);
+        content.categories << ballText(i + 1);
+        content.hits << summaries[std::size_t(ball)].appearances;
+        content.reaches << overLimit[std::size_t(ball)];
     }
-    auto *series = new QStackedBarSeries;
-    series->append(over);
-    series->append(under);
-    series->setBarWidth(0.7);
-    chart->addSeries(series);
-    const double expected = double(rows) * bars.perDraw / bars.count;
-    const double limitHits = bars.limit / 100.0 * rows * bars.perDraw;
-    auto *expectedLine = levelLine(QStringLiteral("期望 %1 次").arg(hitsText(expected)), expected,
-                                   bars.count, ExpectedLine, Qt::DashLine);
-    auto *limitLine =
-        levelLine(QStringLiteral("%1界限 %2%（主窗口设定）：%3 次")
-                      .arg(bars.colourName, QString::number(bars.limit), hitsText(limitHits)),
-                  limitHits, bars.count, LimitLine, Qt::SolidLine);
-    chart->addSeries(expectedLine);
-    chart->addSeries(limitLine);
-    chart->addSeries(marks);
-    auto *axisX = new QBarCategoryAxis;
-    axisX->append(categories);
-    auto *axisY = new QValueAxis;
-    axisY->setLabelFormat(QStringLiteral("%d"));
-    axisY->setRange(0, std::max({double(highest), expected, limitHits, 1.0}) * 1.15);
-    axisY->applyNiceNumbers();
-    chart->addAxis(axisX, Qt::AlignBottom);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    for (QAbstractSeries *s : chart->series()) {
-        s->attachAxis(axisX);
-        s->attachAxis(axisY);
-    }
-    chart->legend()->setAlignment(Qt::AlignTop);
-    // The marks are explained by the outlined bars' entry.
-    for (QLegendMarker *marker : chart->legend()->markers(marks))
-        marker->setVisible(false);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    return chart;
-}
-
-QChartView *chartView(const QString &name, QWidget *parent)
-{
-    auto *view = new QChartView(parent);
-    view->setObjectName(name);
-    view->setRenderHint(QPainter::Antialiasing);
-    view->setMinimumHeight(220);
-    return view;
+    content.expected = double(rows) * bars.perDraw / bars.count;
+    content.expectedName = QStringLiteral("期望 %1 次").arg(hitsText(content.expected));
+    content.limit = bars.limit / 100.0 * rows * bars.perDraw;
+    content.limitName =
+        QStringLiteral("%1界限 %2%（主窗口设定）：%3 次")
+            .arg(bars.colourName, QString::number(bars.limit), hitsText(content.limit));
+    return content;
 }
 
 BallBars redBars(int rows, double limit)
@@ -169,32 +90,12 @@ BallBars blueBars(int rows, double limit)
             limit};
 }
 
-// Shows a bar's count when the pointer rests on it.
-void showCountsOnHover(QChartView *view, const BallBars &bars, const FrequencyPage &page)
-{
-    const auto *series = qobject_cast<QStackedBarSeries *>(view->chart()->series().value(0));
-    if (!series)
-        return;
-    for (QBarSet *set : series->barSets()) {
-        QObject::connect(set, &QBarSet::hovered, view, [view, bars, &page](bool status, int index) {
-            if (status)
-                QToolTip::showText(QCursor::pos(), page.barToolTip(bars.first + index), view);
-            else
-                QToolTip::hideText();
-        });
-    }
-}
-
 } // namespace
 
 FrequencyPage::FrequencyPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frequencyPage"));
-    m_red = chartView(QStringLiteral("redFrequency"), this);
-    m_blue = chartView(QStringLiteral("blueFrequency"), this);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_red, 3);
-    layout->addWidget(m_blue, 2);
+    m_layout = new QVBoxLayout(this);
 }
 
 void FrequencyPage::setCounts(const TrendHistory::Summaries &summaries, int rows, double redLimit,
@@ -218,19 +119,58 @@ void FrequencyPage::showEvent(QShowEvent *event)
         makeCharts();
 }
 
+bool FrequencyPage::makeViews()
+{
+    if (m_red)
+        return true;
+    if (m_failed)
+        return false;
+    QString error;
+    m_maker = chartMaker(&error);
+    if (!m_maker) {
+        m_failed = true;
+        auto *failure = new QLabel(error, this);
+        failure->setObjectName(QStringLiteral("chartFailure"));
+        failure->setWordWrap(true);
+        failure->setAlignment(Qt::AlignCenter);
+        m_layout->addWidget(failure);
+        // After the page has shown: the box is modal.
+        QTimer::singleShot(0, this, [error] { showErrorBox(error); });
+        return false;
+    }
+    const auto view = [this](const QString &name) {
+        QWidget *chart = m_maker->barChartView(this);
+        chart->setObjectName(name);
+        chart->setMinimumHeight(220);
+        return chart;
+    };
+    m_red = view(QStringLiteral("redFrequency"));
+    m_blue = view(QStringLiteral("blueFrequency"));
+    m_layout->addWidget(m_red, 3);
+    m_layout->addWidget(m_blue, 2);
+    return true;
+}
+
 void FrequencyPage::makeCharts()
 {
-    QChart *oldRed = m_red->chart();
-    QChart *oldBlue = m_blue->chart();
+    m_chartsStale = false;
+    if (!makeViews())
+        return;
     const BallBars red = redBars(m_rows, m_redLimit);
     const BallBars blue = blueBars(m_rows, m_blueLimit);
-    m_red->setChart(ballChart(red, m_summaries, m_rows, m_overLimit));
-    m_blue->setChart(ballChart(blue, m_summaries, m_rows, m_overLimit));
-    showCountsOnHover(m_red, red, *this);
-    showCountsOnHover(m_blue, blue, *this);
-    delete oldRed;
-    delete oldBlue;
-    m_chartsStale = false;
+    // Shows a bar's count when the pointer rests on it.
+    const auto hover = [this](QWidget *view, int first) {
+        return [this, view, first](int bar) {
+            if (bar >= 0)
+                QToolTip::showText(QCursor::pos(), barToolTip(first + bar), view);
+            else
+                QToolTip::hideText();
+        };
+    };
+    m_maker->showBars(m_red, barContent(red, m_summaries, m_rows, m_overLimit),
+                      hover(m_red, red.first));
+    m_maker->showBars(m_blue, barContent(blue, m_summaries, m_rows, m_overLimit),
+                      hover(m_blue, blue.first));
 }
 
 QString FrequencyPage::barToolTip(int ball) const

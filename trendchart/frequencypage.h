@@ -4,13 +4,15 @@
 
 #include <QWidget>
 
-class QChartView;
+class ChartMaker;
+class QVBoxLayout;
 
 // The hits of every red and every blue within the chosen draws as bars, with the level each ball
 // would reach if all were drawn equally often and the high-rate limit as lines. Bars are in their
 // balls' colour; a bar whose percentage reaches the limit (as the main window's cell of that ball
 // turns red) is outlined and has a mark above it. A bar's tooltip gives its count. The bars and
-// lines are made only while the page is shown, since they cost more than the rest of the window.
+// lines are made only while the page is shown, since they cost more than the rest of the window;
+// the first showing loads the chart module.
 class FrequencyPage : public QWidget
 {
     Q_OBJECT
@@ -30,9 +32,13 @@ protected:
 
 private:
     void makeCharts();
+    bool makeViews();
 
-    QChartView *m_red = nullptr;
-    QChartView *m_blue = nullptr;
+    QVBoxLayout *m_layout = nullptr;
+    ChartMaker *m_maker = nullptr;
+    QWidget *m_red = nullptr;
+    QWidget *m_blue = nullptr;
+    bool m_failed = false;
     TrendHistory::Summaries m_summaries{};
     int m_rows = 0;
     double m_redLimit = 0;
