@@ -1,9 +1,13 @@
 #include "chartloader.h"
 
+#include "guard.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLibrary>
+#include <QTimer>
 
 namespace {
 
@@ -54,4 +58,14 @@ ChartMaker *chartMaker(QString *error)
     if (!loaded.maker && error)
         *error = loaded.error;
     return loaded.maker;
+}
+
+QWidget *chartFailureNotice(const QString &error, QWidget *parent)
+{
+    auto *notice = new QLabel(error, parent);
+    notice->setObjectName(QStringLiteral("chartFailure"));
+    notice->setWordWrap(true);
+    notice->setAlignment(Qt::AlignCenter);
+    QTimer::singleShot(0, notice, [error] { showErrorBox(error); });
+    return notice;
 }

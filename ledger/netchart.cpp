@@ -1,10 +1,7 @@
 #include "netchart.h"
 
 #include "chartloader.h"
-#include "guard.h"
 
-#include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
 NetChart::NetChart(QWidget *parent) : QWidget(parent)
@@ -42,13 +39,7 @@ void NetChart::makeChart()
         m_maker = chartMaker(&error);
         if (!m_maker) {
             m_failed = true;
-            auto *failure = new QLabel(error, this);
-            failure->setObjectName(QStringLiteral("chartFailure"));
-            failure->setWordWrap(true);
-        failure->setAlignment(Qt::AlignCenter);
-            layout()->addWidget(failure);
-            // After the chart's page has shown: the box is modal.
-            QTimer::singleShot(0, this, [error] { showErrorBox(error); });
+            layout()->addWidget(chartFailureNotice(error, this));
             return;
         }
         m_view = m_maker->netChartView(this);

@@ -3,12 +3,9 @@
 #include "balltext.h"
 #include "chartloader.h"
 #include "colours.h"
-#include "guard.h"
 #include "numbertext.h"
 
 #include <QCursor>
-#include <QLabel>
-#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -129,13 +126,7 @@ bool FrequencyPage::makeViews()
     m_maker = chartMaker(&error);
     if (!m_maker) {
         m_failed = true;
-        auto *failure = new QLabel(error, this);
-        failure->setObjectName(QStringLiteral("chartFailure"));
-        failure->setWordWrap(true);
-        failure->setAlignment(Qt::AlignCenter);
-        m_layout->addWidget(failure);
-        // After the page has shown: the box is modal.
-        QTimer::singleShot(0, this, [error] { showErrorBox(error); });
+        m_layout->addWidget(chartFailureNotice(error, this));
         return false;
     }
     const auto view = [this](const QString &name) {
