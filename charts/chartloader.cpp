@@ -15,6 +15,8 @@ struct Loaded
 {
     ChartMaker *maker = nullptr;
     QString error;
+    // Kept, never unloaded: the widgets the module makes live on until the program ends.
+    QLibrary *library = nullptr;
 };
 
 // Where the module lies: beside an installed program, in its library folder; beside the
@@ -33,12 +35,11 @@ Loaded load()
     for (const QString &place : modulePlaces()) {
         if (!QFileInfo::exists(place))
             continue;
-        // Never unloaded: the widgets it makes live on until the program ends.
         auto *library = new QLibrary(place);
         const auto entry = reinterpret_cast<ChartMakerEntry>(library->resolve("tessaloChartMaker"));
         if (entry) {
             if (ChartMaker *maker = entry())
-                return {maker, QString()};
+                return {maker, QString(), library};
         }
         reasons << library->errorString();
         delete library;
