@@ -39,6 +39,8 @@ ImportProgress ImportProgressDialog::progress()
 void ImportProgressDialog::pause()
 {
     m_dialog.reset();
+    if (m_everShown)
+        m_delayMs = 0;
     m_started.start();
 }
 

@@ -30,8 +30,9 @@ public:
     void setStep(const QString &text);
     // What the steps report to; valid while this object lives.
     ImportProgress progress();
-    // Hides the dialog before a window of its own (the summary) is shown; the delay counts again
-    // from here for the next step.
+    // Hides the dialog before a window of its own (the summary) is shown. The delay counts again
+    // from here for the next step, unless the dialog was shown already: the user knows then that
+    // this import takes a while, and its next step shows at once.
     void pause();
     bool everShown() const { return m_everShown; }
 
