@@ -81,6 +81,7 @@ ImportPlan planWith(const ParsedDraws &parsed, const StoredLookup &findStored,
             same->lines.push_back(imported.line);
         reportImportProgress(progress, ++done, 2 * draws);
     }
+    askToGoOn(progress, draws, 2 * draws);
 
     ImportPlan plan;
     plan.rejected = parsed.rejected;
