@@ -4,27 +4,40 @@
 // period and the seven balls typed, each followed by Enter), a delete (Ctrl+Delete, confirmed),
 // opening the prize check and the trend chart (their first opening, and opening them again once
 // closed), and painting one screen of the grid. Each should take under 50 ms: the table at the
-// end gives every median and marks those over it.
+// end gives every median and marks those over it. Last, an import of a file of a few hundred
+// thousand lines, which takes longer: it must answer within a moment and show its progress, so
+// the figures are how long the window took to answer first, the longest it went without
+// answering, and whether the progress showed.
 
 #include "add.h"
 #include "benchtables.h"
 #include "drawgrid.h"
 #include "flatbutton.h"
+#include "historytransfer.h"
+#include "importsummarydialog.h"
 #include "mainp.h"
 #include "messagebox.h"
 #include "offscreen.h"
+#include "preparedtrendhistory.h"
 #include "ratioreporter.h"
 #include "statisticsrun.h"
+#include "trendchartopener.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -33,6 +46,13 @@ namespace {
 
 constexpr int Draws = 1000000;
 constexpr double LimitMs = 50;
+// The import file: every period of the years 20 to 99 (after every stored key, which start with
+// "0", and the draws the add dialog stores, 1xxxx), each on ImportRepeats lines, as a history
+// merged from several sources.
+constexpr int ImportPeriods = 80 * 999;
+constexpr int ImportRepeats = 4;
+constexpr int ImportLines = ImportPeriods * ImportRepeats;
+QString importPath;
 
 Tmain *window = nullptr;
 Ttj *addDialog = nullptr;
@@ -244,6 +264,80 @@ void BM_PaintGridScreen(benchmark::State &state)
         grid->viewport()->render(&image);
 }
 
+// The period and balls of import line i.
+std::string importLine(int i)
+{
+    const int p = i % ImportPeriods;
+    char line[64];
+    std::snprintf(line, sizeof line, "%02d%03d,%02d,%02d,%02d,%02d,%02d,%02d,%02d\n", 20 + p / 999,
+                  p % 999 + 1, p % 33 + 1, (p + 5) % 33 + 1, (p + 10) % 33 + 1, (p + 15) % 33 + 1,
+                  (p + 20) % 33 + 1, (p + 25) % 33 + 1, p % 16 + 1);
+    return line;
+}
+
+bool writeImportFile(const QString &path)
+{
+    std::string text = "期号,红1,红2,红3,红4,红5,红6,蓝\n";
+    for (int i = 0; i < ImportLines; ++i)
+        text += importLine(i);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(text.data(), qint64(text.size())) == qint64(text.size());
+}
+
+// The import as the command does once the file is chosen, "导入" clicked as soon as the summary
+// shows (the time the summary waits for the user is the user's). A timer of no interval runs
+// whenever the window answers: its turns give the first answer and the longest wait between two
+// answers after it (the end of the import counts as one).
+void BM_ImportLargeFile(benchmark::State &state)
+{
+    const int before = failures;
+    const int stored = window->Table1.storedCount();
+    auto *transfer = window->findChild<HistoryTransfer *>("historyTransfer");
+    double firstResponseMs = -1;
+    // Between two answers, once the window answered the first time.
+    double longestWaitMs = 0;
+    bool progressShown = false;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        qint64 lastTurnNs = 0;
+        const auto turn = [&] {
+            const qint64 now = clock.nsecsElapsed();
+            if (firstResponseMs < 0)
+                firstResponseMs = double(now) / 1e6;
+            else
+                longestWaitMs = std::max(longestWaitMs, double(now - lastTurnNs) / 1e6);
+            lastTurnNs = now;
+        };
+        QTimer turns;
+        turns.setInterval(0);
+        QObject::connect(&turns, &QTimer::timeout, [&] {
+            turn();
+            QWidget *modal = QApplication::activeModalWidget();
+            if (qobject_cast<QProgressDialog *>(modal))
+                progressShown = true;
+            if (auto *summary = qobject_cast<ImportSummaryDialog *>(modal)) {
+                state.PauseTiming();
+                summary->findChild<QPushButton *>("importButton")->click();
+                state.ResumeTiming();
+                // The wait for the user is not the window's.
+                lastTurnNs = clock.nsecsElapsed();
+            }
+        });
+        turns.start();
+        clock.start();
+        transfer->importFile(importPath);
+        settle();
+        turn();
+    }
+    state.counters["first_response_ms"] = firstResponseMs;
+    state.counters["longest_wait_ms"] = longestWaitMs;
+    state.counters["progress_shown"] = progressShown ? 1 : 0;
+    if (window->Table1.storedCount() != stored + ImportPeriods)
+        state.SkipWithError("the import did not store every new draw");
+    failIfBoxes(state, before);
+}
+
 BENCHMARK(BM_RangeChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StatisticsRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CtrlEnd)->Unit(benchmark::kMillisecond);
@@ -254,6 +348,8 @@ BENCHMARK(BM_OpenPrizeCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenTrendChartFirst)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenTrendChart)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintGridScreen)->Unit(benchmark::kMillisecond);
+// Last: it adds many draws to the table.
+BENCHMARK(BM_ImportLargeFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void printTable(const RatioReporter &reporter)
 {
@@ -284,6 +380,17 @@ void printTable(const RatioReporter &reporter)
         std::printf("%-40s %10.2f %10.2f%s\n", row.what, *wall * 1e3, *cpu * 1e3,
                     *wall * 1e3 > LimitMs ? "  over the limit" : "");
     }
+    const std::string import = "BM_ImportLargeFile/iterations:1";
+    const auto whole = reporter.seconds(import);
+    const auto first = reporter.counter(import, "first_response_ms");
+    const auto longest = reporter.counter(import, "longest_wait_ms");
+    const auto shown = reporter.counter(import, "progress_shown");
+    if (whole && first && longest && shown)
+        std::printf("\nImport of %d lines (%d new draws): %.0f ms in all; the window answered "
+                    "first after %.0f ms, waited at most %.0f ms between answers, and %s its "
+                    "progress\n",
+                    ImportLines, ImportPeriods, *whole * 1e3, *first, *longest,
+                    *shown > 0 ? "showed" : "did not show");
 }
 
 } // namespace
@@ -299,6 +406,9 @@ int main(int argc, char **argv)
     if (!temporary.isValid())
         return 1;
     makeRandomDrawTable((temporary.path() + "/DATA.db").toStdString(), Draws, 20240613);
+    importPath = temporary.path() + "/import.csv";
+    if (!writeImportFile(importPath))
+        return 1;
     // The delete's question is answered yes; every other box is a failure.
     // The periods of a million draws in five characters are not all digits: the first showing
     // says that it cannot read the last one as a number, which counts for nothing here.
@@ -316,10 +426,13 @@ int main(int argc, char **argv)
     dialog.hide();
     main.setAddDialog(&dialog);
     main.show();
-    // The main window reads the rest of the table from the event loop: all of it is read before
-    // anything is timed.
+    // The main window reads the rest of the table from the event loop, and then the trend chart's
+    // history: all of it is read before anything is timed.
     table.finishLoading();
     for (int turn = 0; turn < 10; ++turn)
+        settle();
+    const PreparedTrendHistory &prepared = main.findChild<TrendChartOpener *>()->preparedHistory();
+    while (!prepared.ready())
         settle();
     window = &main;
     addDialog = &dialog;

@@ -1,19 +1,22 @@
 // The trend chart on a million draws, against the main window's statistics run over the same
 // draws: opening it as the program does, the window kept from its first opening and a draw
 // stored while it was closed (laying out and painting the window; its history followed the
-// table meanwhile); and the first opening, which reads every draw into the history (the footer
-// figures of all rows) before the first paint. Also painting one screen of rows at the start,
-// the middle and the end, and the memory the chart keeps per draw. Figures are printed as ratios
-// at the end.
+// table meanwhile); and the first opening, the window made on the history that the main window
+// read ahead, a slice at a time, once the table was read (one such slice is timed too, and
+// reading the whole history at once, as an opening before the slices are done finishes it).
+// Also painting one screen of rows at the start, the middle and the end, and the memory the chart
+// keeps per draw. Figures are printed as ratios at the end.
 
 #include "benchtables.h"
 #include "flatbutton.h"
 #include "mainp.h"
 #include "messagebox.h"
 #include "offscreen.h"
+#include "preparedtrendhistory.h"
 #include "ratioreporter.h"
 #include "rowchoice.h"
 #include "statisticsrun.h"
+#include "trendchartopener.h"
 #include "trendchartwindow.h"
 #include "trendview.h"
 
@@ -41,6 +44,8 @@ constexpr int Draws = 1000000;
 Tmain *window = nullptr;
 DrawTable *drawTable = nullptr;
 TrendChartWindow *chart = nullptr;
+// The history the main window reads ahead for the chart.
+TrendHistory *history = nullptr;
 // Draws stored while the benchmarks run.
 int posted = 0;
 
@@ -86,14 +91,14 @@ void BM_OpenChart(benchmark::State &state)
     QApplication::processEvents();
 }
 
-// The first opening: the window made, every draw read. Closing the window and freeing what it
-// kept are not timed.
+// The first opening: the window made on the history read ahead, every draw a row. Closing the
+// window and freeing it are not timed.
 void BM_OpenChartFirst(benchmark::State &state)
 {
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::optional<TrendChartWindow> opened;
-        opened.emplace(*drawTable, RedLimit, BlueLimit);
+        opened.emplace(*drawTable, *history, RedLimit, BlueLimit);
         opened->findChild<QComboBox *>("rowChoice")->setCurrentIndex(int(RowChoice::All));
         opened->show();
         // The window is painted when its showing is handled.
@@ -119,6 +124,19 @@ void BM_LoadHistory(benchmark::State &state)
     for (auto _ : state) {
         history.load(*drawTable);
         benchmark::DoNotOptimize(history.size());
+    }
+}
+
+// One slice of the reading ahead: a turn of the event loop while the main window is idle.
+void BM_ReadAheadSlice(benchmark::State &state)
+{
+    TrendHistory ahead;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ahead.clear();
+        state.ResumeTiming();
+        ahead.loadSlice(*drawTable, PreparedTrendHistory::SliceDraws);
+        benchmark::DoNotOptimize(ahead.size());
     }
 }
 
@@ -148,6 +166,7 @@ BENCHMARK(BM_StatisticsRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenChart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenChartFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadHistory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAheadSlice)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummarizeRange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintScreen)->Arg(0)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
@@ -156,7 +175,7 @@ void printFigures(const RatioReporter &reporter)
     std::printf("\n");
     for (const auto &[run, what, target] :
          {std::tuple{"BM_OpenChart", "opening the chart", "at most 1.2"},
-          std::tuple{"BM_OpenChartFirst", "the chart's first opening", "at most 2"}}) {
+          std::tuple{"BM_OpenChartFirst", "the chart's first opening", "at most 1.2"}}) {
         const auto wall = reporter.ratio(run, "BM_StatisticsRun");
         const auto cpu = reporter.cpuRatio(run, "BM_StatisticsRun");
         if (wall && cpu)
@@ -191,9 +210,14 @@ int main(int argc, char **argv)
     table.finishLoading();
     for (int turn = 0; turn < 10; ++turn)
         QApplication::processEvents();
+    // So does the chart's history, read ahead once the table is read.
+    PreparedTrendHistory &prepared = main.findChild<TrendChartOpener *>()->preparedHistory();
+    while (!prepared.ready())
+        QApplication::processEvents();
     window = &main;
     drawTable = &table;
-    TrendChartWindow shown(table, RedLimit, BlueLimit);
+    history = &prepared.history();
+    TrendChartWindow shown(table, prepared.history(), RedLimit, BlueLimit);
     shown.findChild<QComboBox *>("rowChoice")->setCurrentIndex(int(RowChoice::All));
     shown.show();
     QApplication::processEvents();

@@ -31,6 +31,7 @@ void TrendHistory::clear()
     m_lastCheckpointRuns = m_runs;
     m_lastCheckpointRunsAt = 0;
     m_following = false;
+    m_readingSlices = false;
 }
 
 void TrendHistory::append(const DrawBalls &draw)
@@ -52,14 +53,37 @@ void TrendHistory::load(const DrawTable &table)
     m_following = true;
 }
 
-void TrendHistory::appendStored(const DrawTable &table)
+bool TrendHistory::loadSlice(const DrawTable &table, int count)
 {
-    forEachStoredDraw(table, size(), [this](const DrawBalls &draw) { append(draw); });
+    if (inStepWith(table))
+        return false;
+    if (!slicesInStepWith(table)) {
+        clear();
+        reserve(table.storedCount());
+        m_readingSlices = true;
+        m_tableVersion = table.storedVersion();
+    }
+    appendStored(table, size() + count);
+    if (size() < table.storedCount())
+        return true;
+    m_readingSlices = false;
+    m_following = true;
+    return false;
+}
+
+void TrendHistory::appendStored(const DrawTable &table, int last)
+{
+    forEachStoredDraw(table, size(), last, [this](const DrawBalls &draw) { append(draw); });
 }
 
 bool TrendHistory::inStepWith(const DrawTable &table) const
 {
     return m_following && m_tableVersion == table.storedVersion();
+}
+
+bool TrendHistory::slicesInStepWith(const DrawTable &table) const
+{
+    return m_readingSlices && m_tableVersion == table.storedVersion();
 }
 
 bool TrendHistory::followsOneChange(const DrawTable &table) const
@@ -71,6 +95,12 @@ void TrendHistory::follow(const DrawTable &table)
 {
     if (inStepWith(table))
         return;
+    if (slicesInStepWith(table)) {
+        appendStored(table);
+        m_readingSlices = false;
+        m_following = true;
+        return;
+    }
     if (!followsOneChange(table)) {
         load(table);
         return;

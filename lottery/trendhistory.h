@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 class DrawTable;
@@ -32,6 +33,10 @@ public:
     void append(const DrawBalls &draw);
     // Every stored draw of the table, whatever range is in force.
     void load(const DrawTable &table);
+    // The same a slice of at most count draws at a time, so that the history can be read ahead
+    // between other work: returns whether draws are left to read. A change of the table between
+    // two slices starts the reading again; follow() reads the draws left at once.
+    bool loadSlice(const DrawTable &table, int count);
     // Brings the history in step with the table's stored draws. When it held the draws the
     // table held before its last change (load or follow since), it keeps the draws before the
     // first one the change touched and reads the table from there on; otherwise it loads.
@@ -71,8 +76,10 @@ private:
     uint64_t ballBits(int index) const;
     // Drops the draws from index on and brings the runs back to the draws before it.
     void truncate(int index);
-    // Appends the table's stored draws from size() on.
-    void appendStored(const DrawTable &table);
+    // Appends the table's stored draws from size() on, up to index last.
+    void appendStored(const DrawTable &table, int last = std::numeric_limits<int>::max());
+    // The slices read so far hold the first draws of the table as it is now.
+    bool slicesInStepWith(const DrawTable &table) const;
     // Feeds the runs with the draw at index == the number fed so far.
     void feed(int index, uint64_t drawn)
     {
@@ -93,8 +100,10 @@ private:
     // draws from there again.
     BallRuns m_lastCheckpointRuns{Omissions{}};
     int m_lastCheckpointRunsAt = 0;
-    // The table's storedVersion() whose draws the history holds; none before a load.
+    // The table's storedVersion() whose draws the history holds; none before a load. While it is
+    // read in slices, the version whose first draws it holds.
     bool m_following = false;
+    bool m_readingSlices = false;
     uint64_t m_tableVersion = 0;
 };
 

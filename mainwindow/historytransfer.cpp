@@ -8,6 +8,7 @@
 #include "drawimport.h"
 #include "guard.h"
 #include "importplan.h"
+#include "importprogressdialog.h"
 #include "importsummarydialog.h"
 #include "messagebox.h"
 #include "textdecode.h"
@@ -88,22 +89,39 @@ void HistoryTransfer::importFiles(const QStringList &paths)
 void HistoryTransfer::importFile(const QString &path)
 {
     bringTableToRest();
-    const QByteArray bytes = readImportFile(path);
-    const std::string text =
-        decodeTextFile(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    importDraws(parseDrawText(text));
+    cancellable([&](ImportProgressDialog &progress) {
+        const QByteArray bytes = readImportFile(path);
+        const std::string text =
+            decodeTextFile(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        importDraws(parseDrawText(text, progress.progress()), progress);
+    });
 }
 
 void HistoryTransfer::importClipboard()
 {
     bringTableToRest();
-    const ParsedDraws parsed = parseDrawText(QGuiApplication::clipboard()->text().toStdString());
-    if (parsed.draws.empty() && parsed.rejected.empty()) {
-        inform(QStringLiteral("剪贴板中没有开奖数据。请先复制开奖数据，每行一期：期号和 7 个号码，"
-                              "例如：07001 10 11 12 13 26 28 11；然后在表格上按 Ctrl+V。"));
-        return;
+    cancellable([&](ImportProgressDialog &progress) {
+        const ParsedDraws parsed =
+            parseDrawText(QGuiApplication::clipboard()->text().toStdString(), progress.progress());
+        if (parsed.draws.empty() && parsed.rejected.empty()) {
+            progress.pause();
+            inform(
+                QStringLiteral("剪贴板中没有开奖数据。请先复制开奖数据，每行一期：期号和 7 个号码，"
+                               "例如：07001 10 11 12 13 26 28 11；然后在表格上按 Ctrl+V。"));
+            return;
+        }
+        importDraws(parsed, progress);
+    });
+}
+
+template <typename Steps> void HistoryTransfer::cancellable(Steps steps)
+{
+    try {
+        ImportProgressDialog progress(m_grid.window(), m_progressDelayMs);
+        steps(progress);
+    } catch (const ImportCancelled &) {
+        inform(QStringLiteral("已取消导入，没有保存任何开奖数据，数据表保持原样。"));
     }
-    importDraws(parsed);
 }
 
 // Nothing is stored unless the user chose "导入"; conflicts and rejected lines are left out by
@@ -113,21 +131,31 @@ void HistoryTransfer::importClipboard()
 // The draws are checked against the table's memory, first brought up to date with the file, and
 // the new ones go into it once stored. A table that is not open, or whose memory holds texts of
 // the file cut to their fields, is checked against the file instead and read again afterwards.
-void HistoryTransfer::importDraws(const ParsedDraws &parsed)
+//
+// The progress dialog is gone before the summary shows and before the window shows the stored
+// draws; a "取消" that comes too late to stop the storing is never offered, as the storing asks
+// for the last time before its commit.
+void HistoryTransfer::importDraws(const ParsedDraws &parsed, ImportProgressDialog &progress)
 {
     m_table.refreshFromFile();
     const bool fromMemory = m_table.isOpen() && !m_table.holdsCutTexts();
-    const ImportPlan plan = fromMemory ? planImportAgainst(parsed, m_table)
-                                       : planImport(parsed, readStoredDraws(m_tablePath));
+    progress.setStep(QStringLiteral("正在与已保存的开奖数据核对…"));
+    const ImportPlan plan =
+        fromMemory ? planImportAgainst(parsed, m_table, progress.progress())
+                   : planImport(parsed, readStoredDraws(m_tablePath), progress.progress());
+    progress.pause();
     ImportSummaryDialog summary(plan, m_grid.window());
     if (summary.exec() != QDialog::Accepted || plan.newDraws.empty())
         return;
+    progress.setStep(QStringLiteral("正在保存开奖数据…"));
     if (fromMemory && m_table.isOpen()) {
-        m_table.storeDraws(plan.newDraws);
+        m_table.storeDraws(plan.newDraws, progress.progress());
+        progress.pause();
         emit drawsStored();
         return;
     }
-    appendDraws(m_tablePath, plan.newDraws);
+    appendDraws(m_tablePath, plan.newDraws, progress.progress());
+    progress.pause();
     showWholeTable();
 }
 

@@ -20,13 +20,19 @@ QString text(const std::string &utf8)
     return QString::fromStdString(utf8);
 }
 
-// "10 11 12 13 26 28 + 11": the reds in their order, then the blue.
+// "10 11 12 13 26 28 + 11": the reds in their order, then the blue. Put together as UTF-8 and
+// converted once: a summary may list a hundred thousand draws.
 QString ballsText(const DrawRecord &draw)
 {
-    QStringList reds;
-    for (std::size_t i = 0; i < 6; ++i)
-        reds << text(draw.h[i]);
-    return reds.join(' ') + " + " + text(draw.h[6]);
+    std::string balls;
+    balls.reserve(24);
+    for (std::size_t i = 0; i < 6; ++i) {
+        balls += draw.h[i];
+        balls += ' ';
+    }
+    balls += "+ ";
+    balls += draw.h[6];
+    return text(balls);
 }
 
 // "第 3、7 行".

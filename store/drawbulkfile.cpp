@@ -25,7 +25,7 @@ void bindDraw(sqlite::Statement &insert, const DrawRecord &draw)
 } // namespace
 
 void insertDrawsInTransaction(const sqlite::Connection &db, const std::string &dbPath,
-                              const std::vector<DrawRecord> &draws)
+                              const std::vector<DrawRecord> &draws, const ImportProgress &progress)
 {
     sqlite::Statement insert;
     try {
@@ -34,6 +34,7 @@ void insertDrawsInTransaction(const sqlite::Connection &db, const std::string &d
         throw StoreError("数据表文件 " + quoted(dbPath) + " 中的数据表结构不对（" + error.what() +
                          "），" + ImportNotSaved);
     }
+    std::size_t done = 0;
     for (const DrawRecord &draw : draws) {
         bindDraw(insert, draw);
         const int rc = insert.step();
@@ -44,6 +45,7 @@ void insertDrawsInTransaction(const sqlite::Connection &db, const std::string &d
                              "请重新导入，已保存的期号会列为已有或冲突");
         if (rc != SQLITE_DONE)
             throw StoreError(writeFailure(rc, db.errorMessage(), dbPath, ImportNotSaved));
+        reportImportProgress(progress, ++done, draws.size());
     }
 }
 
@@ -71,7 +73,8 @@ std::vector<DrawRecord> readStoredDraws(const std::string &dbPath)
     }
 }
 
-void appendDraws(const std::string &dbPath, const std::vector<DrawRecord> &draws)
+void appendDraws(const std::string &dbPath, const std::vector<DrawRecord> &draws,
+                 const ImportProgress &progress)
 {
     if (draws.empty())
         return;
@@ -85,15 +88,15 @@ void appendDraws(const std::string &dbPath, const std::vector<DrawRecord> &draws
         throw StoreError("无法打开数据表文件 " + quoted(dbPath) + "（" + error.what() + "），" +
                          ImportNotSaved);
     }
-    insertDrawsAtomically(db, dbPath, draws);
+    insertDrawsAtomically(db, dbPath, draws, progress);
 }
 
 void insertDrawsAtomically(const sqlite::Connection &db, const std::string &dbPath,
-                           const std::vector<DrawRecord> &draws)
+                           const std::vector<DrawRecord> &draws, const ImportProgress &progress)
 {
     try {
         sqlite::exec(db, "BEGIN IMMEDIATE");
-        insertDrawsInTransaction(db, dbPath, draws);
+        insertDrawsInTransaction(db, dbPath, draws, progress);
         sqlite::exec(db, "COMMIT");
     } catch (const sqlite::Error &error) {
         sqlite::rollback(db);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawrecord.h"
+#include "importprogress.h"
 
 #include <string>
 #include <vector>
@@ -14,5 +15,7 @@ std::vector<DrawRecord> readStoredDraws(const std::string &dbPath);
 // Stores the draws in one transaction with synchronous=FULL: all of them are in the file when
 // this returns, or none is. Never replaces a stored draw: a period already in the file fails the
 // whole call and names the period. An empty ball text is stored as NULL, as the table stores a
-// field that was never written. The file must exist and hold the table DATA.
-void appendDraws(const std::string &dbPath, const std::vector<DrawRecord> &draws);
+// field that was never written. The file must exist and hold the table DATA. progress counts the
+// draws stored; stopped, it leaves the file as it was (ImportCancelled).
+void appendDraws(const std::string &dbPath, const std::vector<DrawRecord> &draws,
+                 const ImportProgress &progress = {});

@@ -469,9 +469,9 @@ void DrawFile::remove(const std::string &fileKey)
         throw StoreError(writeFailure(rc, m_db.errorMessage(), m_path, ChangeNotSaved));
 }
 
-void DrawFile::insertAll(const std::vector<DrawRecord> &draws)
+void DrawFile::insertAll(const std::vector<DrawRecord> &draws, const ImportProgress &progress)
 {
-    insertDrawsInTransaction(m_db, m_path, draws);
+    insertDrawsInTransaction(m_db, m_path, draws, progress);
 }
 
 void DrawFile::beginWrite(const char *lost)

@@ -253,7 +253,7 @@ private:
 
 } // namespace
 
-ParsedDraws parseDrawText(std::string_view utf8)
+ParsedDraws parseDrawText(std::string_view utf8, const ImportProgress &progress)
 {
     constexpr std::string_view Bom = "\xEF\xBB\xBF";
     if (utf8.substr(0, Bom.size()) == Bom)
@@ -263,8 +263,10 @@ ParsedDraws parseDrawText(std::string_view utf8)
     const std::vector<std::string_view> all = lines(utf8);
     parsed.draws.reserve(all.size());
     int headerPeriodColumn = -1;
-    for (std::size_t i = 0; i < all.size(); ++i)
+    for (std::size_t i = 0; i < all.size(); ++i) {
         LineReader(static_cast<int>(i) + 1, all[i]).readInto(parsed, headerPeriodColumn);
+        reportImportProgress(progress, i + 1, all.size());
+    }
     return parsed;
 }
 

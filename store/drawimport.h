@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawrecord.h"
+#include "importprogress.h"
 
 #include <string>
 #include <string_view>
@@ -55,7 +56,8 @@ struct ParsedDraws
     std::vector<RejectedLine> rejected;
 };
 
-ParsedDraws parseDrawText(std::string_view utf8);
+// progress counts the lines read.
+ParsedDraws parseDrawText(std::string_view utf8, const ImportProgress &progress = {});
 
 // Why the line was not taken, in words for the user.
 std::string rejectionText(const RejectedLine &line);

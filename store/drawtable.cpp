@@ -250,13 +250,13 @@ void DrawTable::deleteCurrent()
     d->tellWatchers();
 }
 
-void DrawTable::storeDraws(const std::vector<DrawRecord> &draws)
+void DrawTable::storeDraws(const std::vector<DrawRecord> &draws, const ImportProgress &progress)
 {
     d->requireOpen();
     if (draws.empty())
         return;
     d->requireLoaded();
-    d->writeToFile(ImportNotSaved, [&] { d->file.insertAll(draws); });
+    d->writeToFile(ImportNotSaved, [&] { d->file.insertAll(draws, progress); });
 
     const int oldRows = d->gridRowCount();
     d->aboutToRemove(0, oldRows - 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawrecord.h"
+#include "importprogress.h"
 
 #include <array>
 #include <cstdint>
@@ -85,7 +86,9 @@ public:
     // Stores draws whose periods are not in the table, in one transaction: all of them or none
     // (the failures of appendDraws). Then every draw shows from the first, with no range, as after
     // open(); a new record not yet stored is dropped. Throws StoreError; nothing changes then.
-    void storeDraws(const std::vector<DrawRecord> &draws);
+    // progress counts the draws written to the file; when it says stop, the transaction is rolled
+    // back and ImportCancelled thrown, nothing changed either.
+    void storeDraws(const std::vector<DrawRecord> &draws, const ImportProgress &progress = {});
     // Another copy of the program may write the same file. Every write (post, deleteCurrent,
     // storeDraws) first reads the file again when it changed since it was read, inside the
     // write's transaction, and decides from what the file holds. This does the same outside a

@@ -60,8 +60,13 @@ namespace {
 // The stored draw with a period, or null; the draw stays valid until the next call.
 using StoredLookup = std::function<const DrawRecord *(const std::string &period)>;
 
-ImportPlan planWith(const ParsedDraws &parsed, const StoredLookup &findStored)
+// The file's draws and then its periods count as one step of twice the draws: there are never
+// more periods than draws.
+ImportPlan planWith(const ParsedDraws &parsed, const StoredLookup &findStored,
+                    const ImportProgress &progress)
 {
+    const std::size_t draws = parsed.draws.size();
+    std::size_t done = 0;
     // Each period of the file with its distinct sets of balls; std::map keeps the periods in byte
     // order, which is the table's key order.
     std::map<std::string, std::vector<FileVersion>> periods;
@@ -74,11 +79,16 @@ ImportPlan planWith(const ParsedDraws &parsed, const StoredLookup &findStored)
             versions.push_back({imported.draw, {imported.line}});
         else
             same->lines.push_back(imported.line);
+        reportImportProgress(progress, ++done, 2 * draws);
     }
+    askToGoOn(progress, draws, 2 * draws);
 
     ImportPlan plan;
     plan.rejected = parsed.rejected;
+    std::size_t periodsDone = 0;
     for (auto &[period, versions] : periods) {
+        if (++periodsDone % ImportProgressStep == 0 || periodsDone == periods.size())
+            askToGoOn(progress, draws + periodsDone * draws / periods.size(), 2 * draws);
         const DrawRecord *storedDraw = findStored(period);
         const bool agrees = versions.size() == 1 &&
                             (storedDraw == nullptr || sameBalls(*storedDraw, versions[0].draw));
@@ -101,28 +111,36 @@ ImportPlan planWith(const ParsedDraws &parsed, const StoredLookup &findStored)
 
 } // namespace
 
-ImportPlan planImport(const ParsedDraws &parsed, const std::vector<DrawRecord> &stored)
+ImportPlan planImport(const ParsedDraws &parsed, const std::vector<DrawRecord> &stored,
+                      const ImportProgress &progress)
 {
     std::unordered_map<std::string_view, const DrawRecord *> storedByPeriod;
     storedByPeriod.reserve(stored.size());
     for (const DrawRecord &draw : stored)
         storedByPeriod.emplace(draw.bh, &draw);
-    return planWith(parsed, [&](const std::string &period) -> const DrawRecord * {
-        const auto found = storedByPeriod.find(period);
-        return found == storedByPeriod.end() ? nullptr : found->second;
-    });
+    return planWith(
+        parsed,
+        [&](const std::string &period) -> const DrawRecord * {
+            const auto found = storedByPeriod.find(period);
+            return found == storedByPeriod.end() ? nullptr : found->second;
+        },
+        progress);
 }
 
-ImportPlan planImportAgainst(const ParsedDraws &parsed, const DrawTable &table)
+ImportPlan planImportAgainst(const ParsedDraws &parsed, const DrawTable &table,
+                             const ImportProgress &progress)
 {
     DrawRecord found;
-    return planWith(parsed, [&](const std::string &period) -> const DrawRecord * {
-        const int index = table.findStored(period);
-        if (index < 0)
-            return nullptr;
-        found.bh = table.storedText(index, FieldBH);
-        for (std::size_t i = 0; i < found.h.size(); ++i)
-            found.h[i] = table.storedText(index, static_cast<int>(i) + 1);
-        return &found;
-    });
+    return planWith(
+        parsed,
+        [&](const std::string &period) -> const DrawRecord * {
+            const int index = table.findStored(period);
+            if (index < 0)
+                return nullptr;
+            found.bh = table.storedText(index, FieldBH);
+            for (std::size_t i = 0; i < found.h.size(); ++i)
+                found.h[i] = table.storedText(index, static_cast<int>(i) + 1);
+            return &found;
+        },
+        progress);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawimport.h"
+#include "importprogress.h"
 
 #include <string>
 #include <vector>
@@ -38,10 +39,13 @@ struct ImportPlan
 
 class DrawTable;
 
-// stored: every draw of the table, in any order.
-ImportPlan planImport(const ParsedDraws &parsed, const std::vector<DrawRecord> &stored);
+// stored: every draw of the table, in any order. progress counts the draws of the file, then its
+// periods, as one step.
+ImportPlan planImport(const ParsedDraws &parsed, const std::vector<DrawRecord> &stored,
+                      const ImportProgress &progress = {});
 // The same against the draws in the table's memory, looked up by period; for a table whose
 // memory holds the file's texts as they are (not DrawTable::holdsCutTexts()).
-ImportPlan planImportAgainst(const ParsedDraws &parsed, const DrawTable &table);
+ImportPlan planImportAgainst(const ParsedDraws &parsed, const DrawTable &table,
+                             const ImportProgress &progress = {});
 
 bool sameBalls(const DrawRecord &a, const DrawRecord &b);

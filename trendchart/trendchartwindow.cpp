@@ -23,10 +23,10 @@
 
 #include <stdexcept>
 
-TrendChartWindow::TrendChartWindow(DrawTable &table, const double &redLimit,
+TrendChartWindow::TrendChartWindow(DrawTable &table, TrendHistory &history, const double &redLimit,
                                    const double &blueLimit, QWidget *parent)
     : QWidget(parent, Qt::Window), m_table(table), m_redLimit(redLimit), m_blueLimit(blueLimit),
-      m_sheet(font()), m_exportFolder(QDir::homePath())
+      m_history(history), m_sheet(font()), m_exportFolder(QDir::homePath())
 {
     setObjectName(QStringLiteral("trendChart"));
     setWindowTitle(QStringLiteral("走势图"));

@@ -21,8 +21,10 @@ class TrendChartWindow : public QWidget, private DrawTableWatcher
 {
     Q_OBJECT
 public:
-    TrendChartWindow(DrawTable &table, const double &redLimit, const double &blueLimit,
-                     QWidget *parent = nullptr);
+    // history is the table's, kept by whoever made the window (it may have been read ahead);
+    // it must outlive the window.
+    TrendChartWindow(DrawTable &table, TrendHistory &history, const double &redLimit,
+                     const double &blueLimit, QWidget *parent = nullptr);
     ~TrendChartWindow() override;
 
     const TrendSheet &sheet() const { return m_sheet; }
@@ -48,7 +50,7 @@ private:
     DrawTable &m_table;
     const double &m_redLimit;
     const double &m_blueLimit;
-    TrendHistory m_history;
+    TrendHistory &m_history;
     TrendSheet m_sheet;
     bool m_stale = true;
     QString m_exportFolder;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawrecord.h"
+#include "importprogress.h"
 #include "sqlite.h"
 
 #include <string>
@@ -10,8 +11,11 @@
 // synchronous setting: all of them, or none, with the messages of appendDraws. dbPath names the
 // file in those messages. Private to the store.
 void insertDrawsAtomically(const sqlite::Connection &db, const std::string &dbPath,
-                           const std::vector<DrawRecord> &draws);
-// The same inside the write transaction the caller holds, which a failure leaves for the caller
-// to roll back.
+                           const std::vector<DrawRecord> &draws,
+                           const ImportProgress &progress = {});
+// The same inside the write transaction the caller holds, which a failure or ImportCancelled
+// leaves for the caller to roll back. progress is told of the draws inserted, the last time once
+// all are in, before the caller commits.
 void insertDrawsInTransaction(const sqlite::Connection &db, const std::string &dbPath,
-                              const std::vector<DrawRecord> &draws);
+                              const std::vector<DrawRecord> &draws,
+                              const ImportProgress &progress = {});

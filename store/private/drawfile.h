@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawlist.h"
+#include "importprogress.h"
 #include "sqlite.h"
 
 #include <array>
@@ -80,8 +81,8 @@ public:
     InsertResult insert(const std::array<std::string, FieldCount> &texts,
                         const std::array<bool, FieldCount> &written);
     void remove(const std::string &fileKey);
-    // Stores draws (see appendDraws for the failures).
-    void insertAll(const std::vector<DrawRecord> &draws);
+    // Stores draws (see appendDraws for the failures and progress).
+    void insertAll(const std::vector<DrawRecord> &draws, const ImportProgress &progress);
 
 private:
     void openChecked();

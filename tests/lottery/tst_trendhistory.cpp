@@ -203,6 +203,8 @@ private slots:
     void loadsEveryStoredDrawWhateverTheRange();
     void followsTheTableAsAFreshLoadReadsIt_data();
     void followsTheTableAsAFreshLoadReadsIt();
+    void readsInSlicesAsALoadReads_data();
+    void readsInSlicesAsALoadReads();
     void keepsAtMostEightBytesPerDraw();
 };
 
@@ -405,6 +407,82 @@ void TestTrendHistory::followsTheTableAsAFreshLoadReadsIt()
     }
     history.follow(table);
     QVERIFY(history.inStepWith(table));
+    compareWithLoad(history, table);
+}
+
+// The history read a slice at a time, as the main window reads it ahead: after changeAfter slices
+// a draw is stored (-1: none), after followAfter slices follow() reads the rest at once (-1:
+// never), and once the slices are done, postAfter draws are stored and followed.
+void TestTrendHistory::readsInSlicesAsALoadReads_data()
+{
+    QTest::addColumn<int>("slice");
+    QTest::addColumn<int>("changeAfter");
+    QTest::addColumn<int>("followAfter");
+    QTest::addColumn<int>("postAfter");
+    QTest::addColumn<int>("slices");
+
+    // 700 draws, checkpoints before draws 256 and 512.
+    QTest::newRow("slices of 100") << 100 << -1 << -1 << 0 << 7;
+    QTest::newRow("slices of a checkpoint's spacing") << 256 << -1 << -1 << 0 << 3;
+    QTest::newRow("one slice for all") << 1000 << -1 << -1 << 0 << 1;
+    QTest::newRow("a draw stored between slices starts again") << 100 << 3 << -1 << 0 << 3 + 8;
+    QTest::newRow("a draw stored before the first slice") << 300 << 0 << -1 << 0 << 3;
+    QTest::newRow("follow reads the rest") << 100 << -1 << 2 << 0 << 2;
+    QTest::newRow("follow after a change between slices") << 100 << 2 << 4 << 0 << 4;
+    QTest::newRow("draws stored once the slices are done") << 300 << -1 << -1 << 2 << 3;
+}
+
+void TestTrendHistory::readsInSlicesAsALoadReads()
+{
+    QFETCH(int, slice);
+    QFETCH(int, changeAfter);
+    QFETCH(int, followAfter);
+    QFETCH(int, postAfter);
+    QFETCH(int, slices);
+    DrawsFixture fixture({});
+    QVERIFY(fixture.ready);
+    DrawTable &table = fixture.table;
+    std::vector<DrawRecord> draws;
+    for (int n = 0; n < 700; ++n)
+        draws.push_back(followedDraw(n, 10000 + 2 * n));
+    table.storeDraws(draws);
+    int made = 700;
+    const auto post = [&] {
+        const DrawRecord draw = followedDraw(made, 10001 + 2 * made);
+        ++made;
+        table.insert();
+        table.setFieldText("BH", draw.bh);
+        for (int ball = 0; ball < BallsPerDraw; ++ball)
+            table.setFieldText(FieldNames[ball + 1], draw.h[std::size_t(ball)]);
+        table.post();
+    };
+
+    TrendHistory history;
+    int read = 0;
+    for (;;) {
+        if (read == changeAfter)
+            post();
+        if (read == followAfter) {
+            history.follow(table);
+            break;
+        }
+        const bool more = history.loadSlice(table, slice);
+        ++read;
+        if (!more)
+            break;
+        QVERIFY(!history.inStepWith(table));
+        QVERIFY(read < 100);
+    }
+    QCOMPARE(read, slices);
+    QVERIFY(history.inStepWith(table));
+    compareWithLoad(history, table);
+    // Done: a further slice reads nothing.
+    QVERIFY(!history.loadSlice(table, slice));
+    for (int n = 0; n < postAfter; ++n) {
+        post();
+        QVERIFY(history.followsOneChange(table));
+        history.follow(table);
+    }
     compareWithLoad(history, table);
 }
 

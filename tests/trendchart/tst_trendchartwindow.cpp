@@ -4,7 +4,9 @@
 #include "filebytes.h"
 #include "filedialogs.h"
 #include "frequencypage.h"
+#include "preparedtrendhistory.h"
 #include "rowchoice.h"
+#include "trendchartopener.h"
 #include "trendchartwindow.h"
 #include "trendexport.h"
 #include "trendview.h"
@@ -75,6 +77,7 @@ private slots:
     void init();
     void cleanup();
     void opensFromTheGridShortcutAndMenu();
+    void historyIsReadAheadBeforeTheFirstOpening();
     void rowChoices_data();
     void rowChoices();
     void followsAnAddedDrawAndARange();
@@ -152,6 +155,33 @@ void TestTrendChartWindow::opensFromTheGridShortcutAndMenu()
     action->trigger();
     QVERIFY(m_chart->isVisible());
     QCOMPARE(m_main->findChildren<TrendChartWindow *>().size(), 1);
+}
+
+// The main window reads the chart's history once the table is read, and follows the table with
+// it, so that the first opening reads nothing.
+void TestTrendChartWindow::historyIsReadAheadBeforeTheFirstOpening()
+{
+    // A new main window on the same table; its chart was never opened.
+    QVERIFY(reopenWith({}));
+    const PreparedTrendHistory &prepared =
+        m_main->findChild<TrendChartOpener *>()->preparedHistory();
+    QTRY_VERIFY(prepared.ready());
+    QCOMPARE(prepared.history().size(), DrawCount);
+    QCOMPARE(prepared.history().draw(2).reds, uint64_t(0x21084042)); // 2 7 15 20 25 30
+    m_table->insert();
+    m_table->setFieldText("BH", "07041");
+    for (int ball = 0; ball < BallsPerDraw; ++ball)
+        m_table->setFieldText(FieldNames[ball + 1], std::to_string(ball + 1));
+    m_table->post();
+    QVERIFY(prepared.ready());
+    QCOMPARE(prepared.history().size(), DrawCount + 1);
+
+    m_chart = openChart();
+    QVERIFY(m_chart);
+    QCOMPARE(&m_chart->history(), &prepared.history());
+    choose(RowChoice::All);
+    QCOMPARE(m_chart->sheet().rowCount(), DrawCount + 1);
+    QCOMPARE(m_chart->sheet().periodText(DrawCount), QString("07041"));
 }
 
 void TestTrendChartWindow::rowChoices_data()
