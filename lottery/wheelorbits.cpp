@@ -206,7 +206,7 @@ std::vector<std::string> wheelGroupNames(int points, bool all)
     }
     if (!all)
         return names;
-    for (int fixed = 0; fixed <= 1; ++fixed) {
+    for (int fixed = 0; fixed <= 2; ++fixed) {
         const int p = points - fixed;
         if (isPrime(p - 1) && p - 1 > 3)
             names.push_back("psl:" + std::to_string(p - 1));
@@ -524,7 +524,14 @@ WheelSearchResult searchOrbitWheel(const WheelDesign &design, const WheelGroup &
             int incoming = -1;
             long long heaviest = -1;
             int ties = 0;
-            for (int i = 0; i < coverage.coversCount(draw); ++i) {
+            // Where many orbits meet the draw (中6保4: hundreds, each meeting as many draws), a
+            // few of them drawn at random stand for all.
+            constexpr int MostCandidates = 128;
+            constexpr int Sampled = 32;
+            const int count = coverage.coversCount(draw);
+            const bool sample = count > MostCandidates;
+            for (int c = 0; c < (sample ? Sampled : count); ++c) {
+                const int i = sample ? pick(count) : c;
                 if (changed[static_cast<size_t>(covers[i])] == move - 1)
                     continue;
                 const long long g = coverage.weightedGain(covers[i], weights);

@@ -38,7 +38,8 @@ WheelBlocks expandOrbits(const WheelGroup &group, const WheelBlocks &representat
 WheelGroup wheelGroup(std::string_view name, int points);
 
 // The groups worth a search over points places: the cyclic ones (a cycle over all places or all
-// but one or two, and equal cycles side by side), then with all, the affine and projective ones.
+// but one or two, and equal cycles side by side), then with all, the affine and projective ones
+// (with up to two places fixed).
 std::vector<std::string> wheelGroupNames(int points, bool all);
 
 // A local search over the orbits: a fixed number of tickets, a move brings in an orbit that meets
