@@ -343,6 +343,8 @@ void TestWheelEngine::orbitSearchFindsAProvenInvariantWheel_data()
     QTest::newRow("65-12 annealed") << G::Six5 << 12 << "cyc:4,4,4" << false << 48;
     QTest::newRow("44-14 in two halves") << G::Four4 << 14 << "cyc:7,7" << true << 100;
     QTest::newRow("64-16 with short orbits") << G::Six4 << 16 << "cyc:8,8" << false << 40;
+    // Hundreds of orbits meet each draw here: the weighted moves weigh a sample of them.
+    QTest::newRow("64-16 weighted") << G::Six4 << 16 << "cyc:8,8" << true << 40;
     // Every set of five in exactly one ticket: nothing can be taken out.
     QTest::newRow("55-12 is the Steiner system") << G::Five5 << 12 << "psl:11" << true << 132;
 }
