@@ -40,6 +40,9 @@ struct WheelSearchOptions
     // than one at random.
     bool bestSwap = false;
     uint64_t seed = 1;
+    // The orbit search only: instead of annealing, weigh each draw by how long it has been missed
+    // and always make the move that meets the heaviest missed draws.
+    bool weightedDraws = false;
     // Called now and then; returning false cancels the search (the best proven wheel is kept).
     std::function<bool(const WheelSearchProgress &)> progress;
 };

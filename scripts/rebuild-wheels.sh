@@ -1,15 +1,20 @@
 #!/bin/sh
 # Searches every wheel table again and keeps each one that comes out proven and smaller:
 #   scripts/rebuild-wheels.sh [seconds per table] [guarantee codes...]
-# (default 60 seconds; codes 65 64 54 55 44). Each v starts from the best of its own table, the
-# table for v + 1 without its last place, and the known constructions, so the tables are searched
-# from 20 reds down. The temperature suits each guarantee: a swap of one place changes how many
-# draws are met by a few for 中5保5 and 中4保4, by hundreds for 中6保4.
+# (default 60 seconds; codes 65 64 54 55 44; WHEEL_REDS="20 19 18" searches only those v). Each
+# table is first searched over the orbits of the cyclic groups of its places (for 中5保5 the
+# affine and projective ones too, e.g. x -> ax + b mod 19 with a of order 3 for 19 and 20 reds;
+# the seconds shared among the groups), then place by place for the seconds again, from the best
+# of its own table, the orbit searches' wheels, the table for v + 1 without its last place, and
+# the known constructions, so the tables are searched from 20 reds down. The temperature of the place by
+# place search suits each guarantee: a swap of one place changes how many draws are met by a few
+# for 中5保5 and 中4保4, by hundreds for 中6保4.
 set -e
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 codes=${*:-"65 64 54 55 44"}
+reds=${WHEEL_REDS:-"20 19 18 17 16 15 14 13 12 11 10 9 8 7"}
 program=build/tools/wheelsearch/wheelsearch
 [ -x "$program" ] || cmake --build build --target wheelsearch
 for code in $codes; do
@@ -18,10 +23,10 @@ for code in $codes; do
     65 | 54) temperature=0.5 ;;
     *) temperature=0.3 ;;
     esac
-    v=20
-    while [ $v -ge 7 ]; do
+    groups=cyclic
+    [ "$code" = 55 ] && groups=all
+    for v in $reds; do
         "$program" "$code" "$v" --seconds "$seconds" --temperature "$temperature" \
-            --dir lottery/wheels
-        v=$((v - 1))
+            --group "$groups" --orbit-seconds "$seconds" --dir lottery/wheels
     done
 done

@@ -1,8 +1,12 @@
 #include "ballchoice.h"
+#include "wheelorbits.h"
 #include "wheelplay.h"
 #include "wheelsearch.h"
 
 #include <QtTest>
+
+#include <algorithm>
+#include <set>
 
 Q_DECLARE_METATYPE(WheelGuarantee)
 
@@ -56,6 +60,13 @@ private slots:
     void searchImprovesOnItsGreedyStart();
     void searchStopsWhenCancelledWithAProvenWheel();
     void searchStopsAtItsTarget();
+    void orbitsAreTheImagesUnderTheGroup_data();
+    void orbitsAreTheImagesUnderTheGroup();
+    void groupsArePermutationsOfThePlaces();
+    void groupNamesThatDoNotFitAreRefused_data();
+    void groupNamesThatDoNotFitAreRefused();
+    void orbitSearchFindsAProvenInvariantWheel_data();
+    void orbitSearchFindsAProvenInvariantWheel();
     void chanceCountsTheDrawsThatFulfilTheCondition_data();
     void chanceCountsTheDrawsThatFulfilTheCondition();
     void sentencesSayTheGuaranteeAndItsOdds_data();
@@ -221,6 +232,147 @@ void TestWheelEngine::searchStopsAtItsTarget()
     QVERIFY(!result.cancelled);
     QVERIFY(result.blocks.size() <= 10);
     QVERIFY(proveWheel(design, result.blocks).holds);
+}
+
+void TestWheelEngine::orbitsAreTheImagesUnderTheGroup_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QList<int>>("block");
+    QTest::addColumn<int>("size");
+    QTest::newRow("a run of six turns round twelve")
+        << "cyc:12" << 12 << QList<int>{0, 1, 2, 3, 4, 5} << 12;
+    QTest::newRow("every other place, two ways")
+        << "cyc:12" << 12 << QList<int>{0, 2, 4, 6, 8, 10} << 2;
+    QTest::newRow("half a turn gives it back")
+        << "cyc:12" << 12 << QList<int>{0, 1, 2, 6, 7, 8} << 6;
+    QTest::newRow("a whole cycle stays") << "cyc:6,6" << 12 << QList<int>{0, 1, 2, 3, 4, 5} << 1;
+    QTest::newRow("with the fixed place") << "cyc:19" << 20 << QList<int>{0, 1, 2, 3, 4, 19} << 19;
+    // x -> ax + b with a of order 9 mod 19: only the identity keeps 0..4 together.
+    QTest::newRow("affine") << "aff:19:9" << 20 << QList<int>{19, 0, 1, 2, 3, 4} << 171;
+    // The translations of the field of 16: adding 1 keeps {0, 1, 2, 3, 4, 5}, no other does.
+    QTest::newRow("translations of 16") << "gf16:1" << 16 << QList<int>{0, 1, 2, 3, 4, 5} << 8;
+    // The Steiner system S(5, 6, 12): infinity and the squares mod 11 under PSL(2, 11).
+    QTest::newRow("projective line of 11")
+        << "psl:11" << 12 << QList<int>{11, 1, 3, 4, 5, 9} << 132;
+}
+
+void TestWheelEngine::orbitsAreTheImagesUnderTheGroup()
+{
+    QFETCH(QString, group);
+    QFETCH(int, points);
+    QFETCH(QList<int>, block);
+    QFETCH(int, size);
+    const WheelGroup g = wheelGroup(group.toStdString(), points);
+    WheelBlock first = 0;
+    for (int p : block)
+        first |= WheelBlock(1) << p;
+    const WheelBlocks orbit = blockOrbit(g, first);
+    QCOMPARE(static_cast<int>(orbit.size()), size);
+    QCOMPARE(orbit.front(), first);
+    const std::set<WheelBlock> members(orbit.begin(), orbit.end());
+    QCOMPARE(members.size(), orbit.size());
+    for (const WheelPermutation &generator : g.generators)
+        for (WheelBlock member : orbit)
+            QVERIFY(members.count(permuteBlock(generator, member)));
+    // Expanding takes each orbit once, however often it is named.
+    const WheelBlocks twice = expandOrbits(g, {first, orbit.back(), first});
+    QCOMPARE(std::set<WheelBlock>(twice.begin(), twice.end()), members);
+    QCOMPARE(twice.size(), orbit.size());
+    if (group == "psl:11") {
+        const WheelDesign design = wheelDesign(WheelGuarantee::Five5, 12);
+        QVERIFY(proveWheel(design, orbit).holds);
+    }
+}
+
+void TestWheelEngine::groupsArePermutationsOfThePlaces()
+{
+    for (int points = MinWheelReds; points <= MaxWheelReds; ++points) {
+        const std::vector<std::string> cyclic = wheelGroupNames(points, false);
+        const std::vector<std::string> all = wheelGroupNames(points, true);
+        QVERIFY(!cyclic.empty());
+        QVERIFY(std::equal(cyclic.begin(), cyclic.end(), all.begin()));
+        for (const std::string &name : all) {
+            const WheelGroup group = wheelGroup(name, points);
+            QCOMPARE(group.points, points);
+            QVERIFY(!group.generators.empty());
+            for (WheelPermutation generator : group.generators) {
+                std::sort(generator.begin(), generator.end());
+                for (int p = 0; p < points; ++p)
+                    QVERIFY2(generator[static_cast<size_t>(p)] == p, name.c_str());
+            }
+        }
+    }
+    const std::vector<std::string> twenty = wheelGroupNames(20, true);
+    for (const char *name : {"cyc:20", "cyc:19", "cyc:10,10", "cyc:5,5,5,5", "psl:19", "aff:19:9"})
+        QVERIFY2(std::count(twenty.begin(), twenty.end(), name) == 1, name);
+}
+
+void TestWheelEngine::groupNamesThatDoNotFitAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("points");
+    QTest::newRow("cycles beyond the places") << "cyc:10,11" << 20;
+    QTest::newRow("no prime") << "aff:15:2" << 16;
+    QTest::newRow("order not dividing p - 1") << "aff:19:4" << 19;
+    QTest::newRow("no room for infinity") << "psl:19" << 19;
+    QTest::newRow("field too large") << "gf16:15" << 15;
+    QTest::newRow("order not dividing 15") << "gf16:4" << 16;
+    QTest::newRow("not a number") << "cyc:1a" << 12;
+    QTest::newRow("zero") << "cyc:0" << 12;
+    QTest::newRow("unknown kind") << "sym:5" << 12;
+    QTest::newRow("no kind") << "12" << 12;
+}
+
+void TestWheelEngine::groupNamesThatDoNotFitAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(int, points);
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, wheelGroup(name.toStdString(), points));
+}
+
+void TestWheelEngine::orbitSearchFindsAProvenInvariantWheel_data()
+{
+    QTest::addColumn<WheelGuarantee>("guarantee");
+    QTest::addColumn<int>("reds");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<bool>("weighted");
+    QTest::addColumn<int>("atMost");
+    using G = WheelGuarantee;
+    QTest::newRow("65-12 over 11 and a fixed place") << G::Six5 << 12 << "cyc:11" << true << 66;
+    QTest::newRow("65-12 annealed") << G::Six5 << 12 << "cyc:4,4,4" << false << 48;
+    QTest::newRow("44-14 in two halves") << G::Four4 << 14 << "cyc:7,7" << true << 100;
+    QTest::newRow("64-16 with short orbits") << G::Six4 << 16 << "cyc:8,8" << false << 40;
+    // Hundreds of orbits meet each draw here: the weighted moves weigh a sample of them.
+    QTest::newRow("64-16 weighted") << G::Six4 << 16 << "cyc:8,8" << true << 40;
+    // Every set of five in exactly one ticket: nothing can be taken out.
+    QTest::newRow("55-12 is the Steiner system") << G::Five5 << 12 << "psl:11" << true << 132;
+}
+
+void TestWheelEngine::orbitSearchFindsAProvenInvariantWheel()
+{
+    QFETCH(WheelGuarantee, guarantee);
+    QFETCH(int, reds);
+    QFETCH(QString, group);
+    QFETCH(bool, weighted);
+    QFETCH(int, atMost);
+    const WheelDesign design = wheelDesign(guarantee, reds);
+    const WheelGroup g = wheelGroup(group.toStdString(), reds);
+    WheelSearchOptions options;
+    options.maxMoves = 20'000;
+    options.maxSeconds = 30;
+    options.temperature = 0.3;
+    options.weightedDraws = weighted;
+    const WheelSearchResult result = searchOrbitWheel(design, g, options);
+    QVERIFY(!result.cancelled);
+    QVERIFY(proveWheel(design, result.blocks).holds);
+    QVERIFY2(static_cast<int>(result.blocks.size()) <= atMost,
+             qPrintable(QString::number(result.blocks.size())));
+    const std::set<WheelBlock> blocks(result.blocks.begin(), result.blocks.end());
+    QCOMPARE(blocks.size(), result.blocks.size());
+    for (const WheelPermutation &generator : g.generators)
+        for (WheelBlock block : result.blocks)
+            QVERIFY(blocks.count(permuteBlock(generator, block)));
 }
 
 void TestWheelEngine::chanceCountsTheDrawsThatFulfilTheCondition_data()

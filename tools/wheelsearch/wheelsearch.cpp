@@ -1,14 +1,23 @@
 // Searches a smaller wheel for one guarantee and v, starting from the best proven one at hand:
 // the table in the folder, the table for v + 1 with its last place taken out, or a known
-// construction. Writes the table only when the result is proven and smaller.
+// construction, or the best wheel a search over the orbits of a group finds. Writes the table
+// only when the result is proven and smaller.
 //
 //   wheelsearch <code> <v> [--seconds S] [--temperature T] [--seed N] [--dir FOLDER]
+//               [--group NAME|cyclic|all ... [--orbit-seconds S] [--orbit-weights 0|1]
+//                [--orbit-temperature T]]
 //
-// code is 65, 64, 54, 55 or 44. Prints one line: the table, the size it started from, the size
-// reached and the seconds spent.
+// code is 65, 64, 54, 55 or 44. With --group (given once or more; cyclic and all: the groups
+// wheelGroupNames offers for v), the orbits of each group are searched first, the orbit seconds
+// (default: the seconds) shared among the groups, weighing the missed draws (or annealed with
+// --orbit-weights 0), each result a start like the others; then the place-by-place search goes on
+// from the best start for the seconds.
+// Prints a line for each group and one for the table: the size it started from, the size reached
+// and the seconds spent.
 
 #include "wheelsearch.h"
 #include "wheeldesign.h"
+#include "wheelorbits.h"
 #include "wheeltables.h"
 
 #include <algorithm>
@@ -19,7 +28,9 @@
 #include <iostream>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -129,7 +140,8 @@ int main(int argc, char **argv)
     if (argc < 3) {
         std::cerr << "usage: wheelsearch <65|64|54|55|44> <v> [--seconds S] [--temperature T] "
                      "[--seed N] [--final T] [--cycle MOVES] [--best 0|1] [--fresh SIZE [--grow "
-                     "MOVES]] [--dir FOLDER]\n";
+                     "MOVES]] [--dir FOLDER] [--group NAME|cyclic|all ...] "
+                     "[--orbit-seconds S] [--orbit-weights 0|1] [--orbit-temperature T]\n";
         return 2;
     }
     WheelGuarantee guarantee;
@@ -142,6 +154,10 @@ int main(int argc, char **argv)
     options.maxSeconds = 60;
     options.maxMoves = ~uint64_t(0);
     std::string folder = "lottery/wheels";
+    std::vector<std::string> groups;
+    bool orbitWeights = true;
+    double orbitSeconds = -1;
+    double orbitTemperature = -1;
     for (int i = 3; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--seconds"))
             options.maxSeconds = std::atof(argv[i + 1]);
@@ -161,6 +177,14 @@ int main(int argc, char **argv)
             options.bestSwap = std::atoi(argv[i + 1]) != 0;
         else if (!std::strcmp(argv[i], "--dir"))
             folder = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--group"))
+            groups.push_back(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--orbit-weights"))
+            orbitWeights = std::atoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--orbit-seconds"))
+            orbitSeconds = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--orbit-temperature"))
+            orbitTemperature = std::atof(argv[i + 1]);
     }
     const WheelDesign design = wheelDesign(guarantee, reds);
     if (reds < 6 || !design.isValid()) {
@@ -185,6 +209,40 @@ int main(int argc, char **argv)
     }
     if (guarantee == WheelGuarantee::Five5 && reds == 12)
         consider(steiner5612());
+
+    std::vector<std::string> named;
+    for (const std::string &group : groups) {
+        if (group == "cyclic" || group == "all") {
+            for (const std::string &one : wheelGroupNames(reds, group == "all"))
+                named.push_back(one);
+        } else {
+            named.push_back(group);
+        }
+    }
+    if (!named.empty()) {
+        for (const std::string &group : named) {
+            WheelSearchOptions orbitOptions = options;
+            orbitOptions.maxSeconds = (orbitSeconds >= 0 ? orbitSeconds : options.maxSeconds) /
+                                      static_cast<double>(named.size());
+            orbitOptions.weightedDraws = orbitWeights;
+            if (orbitTemperature > 0)
+                orbitOptions.temperature = orbitTemperature;
+            WheelGroup wheelGroupFound;
+            try {
+                wheelGroupFound = wheelGroup(group, reds);
+            } catch (const std::invalid_argument &error) {
+                std::cerr << error.what() << "\n";
+                return 2;
+            }
+            const WheelSearchResult orbits =
+                searchOrbitWheel(design, wheelGroupFound, orbitOptions);
+            std::printf("%s group %s reached %zu seconds %.1f moves %llu\n", name.c_str(),
+                        group.c_str(), orbits.blocks.size(), orbits.seconds,
+                        static_cast<unsigned long long>(orbits.moves));
+            std::fflush(stdout);
+            consider(orbits.blocks);
+        }
+    }
 
     const WheelSearchResult result =
         searchWheel(design, options, options.randomStart > 0 ? WheelBlocks() : start);
