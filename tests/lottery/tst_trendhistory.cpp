@@ -167,6 +167,15 @@ DrawRecord followedDraw(int n, int period)
     return draw;
 }
 
+// The first count draws of the followed tables, stored in one go.
+void storeFollowedDraws(DrawTable &table, int count)
+{
+    std::vector<DrawRecord> draws;
+    for (int n = 0; n < count; ++n)
+        draws.push_back(followedDraw(n, 10000 + 2 * n));
+    table.storeDraws(draws);
+}
+
 // The history must hold what a load gives: the same draws, omissions of every row, and figures
 // of all rows and of the rows from a few places on (from the nearest checkpoints).
 void compareWithLoad(const TrendHistory &followed, const DrawTable &table)
@@ -364,10 +373,7 @@ void TestTrendHistory::followsTheTableAsAFreshLoadReadsIt()
     DrawsFixture fixture({});
     QVERIFY(fixture.ready);
     DrawTable &table = fixture.table;
-    std::vector<DrawRecord> draws;
-    for (int n = 0; n < 700; ++n)
-        draws.push_back(followedDraw(n, 10000 + 2 * n));
-    table.storeDraws(draws);
+    storeFollowedDraws(table, 700);
     TrendHistory history;
     history.follow(table);
     compareWithLoad(history, table);
@@ -442,10 +448,7 @@ void TestTrendHistory::readsInSlicesAsALoadReads()
     DrawsFixture fixture({});
     QVERIFY(fixture.ready);
     DrawTable &table = fixture.table;
-    std::vector<DrawRecord> draws;
-    for (int n = 0; n < 700; ++n)
-        draws.push_back(followedDraw(n, 10000 + 2 * n));
-    table.storeDraws(draws);
+    storeFollowedDraws(table, 700);
     int made = 700;
     const auto post = [&] {
         const DrawRecord draw = followedDraw(made, 10001 + 2 * made);
