@@ -3,6 +3,7 @@
 // same conditions over 1,000,000 draws against a plain loop that reads every draw's figures.
 
 #include "filterconditions.h"
+#include "filterkernels.h"
 #include "filtersetfile.h"
 #include "ratioreporter.h"
 #include "redfilter.h"
@@ -75,6 +76,21 @@ void BM_Count_TenConditions(benchmark::State &state)
     state.counters["surviving"] = double(count);
 }
 
+// The figures of every six-set that the count reads, made once in a run of the program, before
+// its first count with AC值, 连号 or 同尾.
+void BM_Count_FiguresOfEverySixSet(benchmark::State &state)
+{
+    std::vector<uint8_t> figures;
+    for (auto _ : state) {
+        figures.clear();
+        if (processorCountsBits())
+            popcountkernels::packSixSetFigures(figures);
+        else
+            plainkernels::packSixSetFigures(figures);
+        benchmark::DoNotOptimize(figures.data());
+    }
+}
+
 // The same, listing the combinations as the window keeps them.
 void BM_List_TenConditions(benchmark::State &state)
 {
@@ -126,6 +142,7 @@ void BM_HistoryShares_WithHistoryConditions(benchmark::State &state)
 
 BENCHMARK(BM_Count_Baseline_PlainLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Count_TenConditions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Count_FiguresOfEverySixSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_List_TenConditions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryShares_TenConditions)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryShares_WithHistoryConditions)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,11 @@
 
 #include "filterkernels.h"
 #include "referencewalk.h"
+#include "sixsetfigures.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace FILTER_KERNEL_SPACE {
 
@@ -114,14 +119,14 @@ __attribute__((always_inline)) inline uint64_t survivors(const Tables &t, const 
     return fails.atMost(t.tolerance) & candidates;
 }
 
-// Calls sink(prefix, survivors) for every prefix of five balls; false when cancelled.
+// Calls sink.lastBalls(prefix, survivors) for every prefix of five balls; false when cancelled.
 template <int Mode, typename Sink>
 bool enumerate(const Tables &t, Sink &sink, const std::atomic<bool> *cancel)
 {
     if (!t.possible)
         return true;
     if (t.prefixFree == 0) {
-        sink(t.start.mask, survivors<Mode>(t, t.start, t.free));
+        sink.lastBalls(t.start.mask, survivors<Mode>(t, t.start, t.free));
         return true;
     }
     // The last ball of the prefix, after the others of s, chosen from index from on.
@@ -130,7 +135,7 @@ bool enumerate(const Tables &t, Sink &sink, const std::atomic<bool> *cancel)
             const int ball = t.freeBalls[std::size_t(i)];
             State prefix = s;
             t.addBall(prefix, ball);
-            sink(prefix.mask, survivors<Mode>(t, prefix, t.freeAbove[std::size_t(ball)]));
+            sink.lastBalls(prefix.mask, survivors<Mode>(t, prefix, t.freeAbove[std::size_t(ball)]));
         }
     };
     const int outer = t.prefixFree - 1;
@@ -165,8 +170,147 @@ bool enumerate(const Tables &t, Sink &sink, const std::atomic<bool> *cancel)
     return true;
 }
 
+// The figures of sixteen six-sets whose packed field lies outside a range.
+struct PackedCheck
+{
+    int shift = 0;
+    int bits = 0;
+    int low = 0;
+    int width = 0;
+};
+
+#if defined(__SSE2__)
+__attribute__((always_inline)) inline uint64_t outside(__m128i figures, const PackedCheck &c)
+{
+    const __m128i field = c.shift == 0 ? figures : _mm_srli_epi16(figures, c.shift);
+    const __m128i above =
+        _mm_sub_epi8(_mm_and_si128(field, _mm_set1_epi8(char(c.bits))), _mm_set1_epi8(char(c.low)));
+    const __m128i inside = _mm_cmpeq_epi8(_mm_min_epu8(above, _mm_set1_epi8(char(c.width))), above);
+    return uint64_t(~_mm_movemask_epi8(inside) & 0xFFFF);
+}
+#endif
+
+// Bit j: the j-th of sixteen packed figures lies outside the check's range.
+__attribute__((always_inline)) inline uint64_t outside(const uint8_t *figures, const PackedCheck &c)
+{
+#if defined(__SSE2__)
+    return outside(_mm_loadu_si128(reinterpret_cast<const __m128i *>(figures)), c);
+#else
+    uint64_t fails = 0;
+    for (int j = 0; j < 16; ++j)
+        fails |= uint64_t(uint8_t(((figures[j] >> c.shift) & c.bits) - c.low) > c.width) << j;
+    return fails;
+#endif
+}
+
+// The same as enumerate, for a set with no bankers: the first four balls are enumerated, and all
+// pairs of last balls after them are checked at once, 64 a word. Calls sink.pairs(four,
+// survivors, d) for the four balls of each block, d the last of them, where the sink lists.
+template <int Mode, typename Sink>
+bool enumeratePairs(const Tables &t, Sink &sink, const std::atomic<bool> *cancel)
+{
+    const int n = t.freeCount;
+    std::array<PackedCheck, 3> packed{};
+    int packedCount = 0;
+    const auto pack = [&](bool on, int shift, int bits, const CountRange &range) {
+        if (on)
+            packed[std::size_t(packedCount++)] = {shift, bits, range.min, range.max - range.min};
+    };
+    pack(t.acOn, 0, 0x0F, t.ac);
+    pack(t.tailsOn, sixsets::TailsShift, 0x03, t.tailGroupRange);
+    pack(t.runsOn, sixsets::RunsShift, 0x03, t.runs);
+    const uint8_t *figures = packedCount > 0 ? sixsets::packedFigures() : nullptr;
+    constexpr int MaxPairChecks = MaxCounts + 4;
+    std::array<const uint64_t *, MaxPairChecks> tables{};
+    const auto pairsAfter = [&](const State &s, int d, int block) {
+        int checks = 0;
+        for (const PairCheck &c : t.pairChecks) {
+            int figure = 0;
+            switch (c.figure) {
+            case PairCheck::Sum:
+                figure = s.sum;
+                break;
+            case PairCheck::Smallest:
+                figure = s.min;
+                break;
+            case PairCheck::Count:
+                figure = field(s, c.first);
+                break;
+            case PairCheck::Split:
+                figure = field(s, c.first) * 7 + field(s, c.second);
+                break;
+            }
+            tables[std::size_t(checks++)] = t.pairTables[std::size_t(c.table + figure)].data();
+        }
+        const int pairs = sixsets::pairsAfter(d);
+        const int words = (pairs + 63) / 64;
+        int64_t total = 0;
+        PairMask kept;
+        for (int w = 0; w < words; ++w) {
+            FailCount<Mode> fails;
+            for (int k = 0; k < checks; ++k)
+                fails.add(tables[std::size_t(k)][w]);
+            if (figures) {
+                const int chunks = std::min(4, (pairs - w * 64 + 15) / 16);
+                const uint8_t *at = figures + block + w * 64;
+                for (int p = 0; p < packedCount; ++p) {
+                    uint64_t word = 0;
+                    for (int chunk = 0; chunk < chunks; ++chunk)
+                        word |= outside(at + chunk * 16, packed[std::size_t(p)]) << (chunk * 16);
+                    fails.add(word);
+                }
+            }
+            const int rest = pairs - w * 64;
+            const uint64_t inBlock = rest >= 64 ? Everything : (uint64_t(1) << rest) - 1;
+            const uint64_t survivors =
+                fails.atMost(t.tolerance) & t.freePairs[std::size_t(w)] & inBlock;
+            total += __builtin_popcountll(survivors);
+            if (Sink::Lists)
+                kept[std::size_t(w)] = survivors;
+        }
+        if (Sink::Lists)
+            sink.pairs(s.mask, kept, d);
+        return total;
+    };
+    int64_t total = 0;
+    std::array<State, 4> states;
+    for (int a = 0; a < n - 5; ++a) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return false;
+        const int ballA = t.freeBalls[std::size_t(a)];
+        states[0] = t.start;
+        t.addCounted(states[0], ballA);
+        for (int b = a + 1; b < n - 4; ++b) {
+            const int ballB = t.freeBalls[std::size_t(b)];
+            states[1] = states[0];
+            t.addCounted(states[1], ballB);
+            for (int c = b + 1; c < n - 3; ++c) {
+                const int ballC = t.freeBalls[std::size_t(c)];
+                states[2] = states[1];
+                t.addCounted(states[2], ballC);
+                for (int d = c + 1; d < n - 2; ++d) {
+                    const int ballD = t.freeBalls[std::size_t(d)];
+                    states[3] = states[2];
+                    t.addCounted(states[3], ballD);
+                    total += pairsAfter(states[3], ballD,
+                                        sixsets::blockStart(ballA, ballB, ballC, ballD));
+                }
+            }
+        }
+    }
+    sink.total += total;
+    return true;
+}
+
 template <typename Sink> bool run(const Tables &t, Sink &sink, const std::atomic<bool> *cancel)
 {
+    if (t.byPairs && t.possible) {
+        if (t.tolerance == 0)
+            return enumeratePairs<0>(t, sink, cancel);
+        if (t.tolerance == 1)
+            return enumeratePairs<1>(t, sink, cancel);
+        return enumeratePairs<2>(t, sink, cancel);
+    }
     if (t.tolerance == 0)
         return enumerate<0>(t, sink, cancel);
     if (t.tolerance == 1)
@@ -174,25 +318,74 @@ template <typename Sink> bool run(const Tables &t, Sink &sink, const std::atomic
     return enumerate<2>(t, sink, cancel);
 }
 
+struct CountSink
+{
+    static constexpr bool Lists = false;
+    int64_t total = 0;
+    void lastBalls(uint64_t, uint64_t survivors) { total += __builtin_popcountll(survivors); }
+    void pairs(uint64_t, const PairMask &, int) {}
+};
+
+struct ListSink
+{
+    static constexpr bool Lists = true;
+    std::vector<RedMask> &reds;
+    int64_t total = 0;
+    void lastBalls(uint64_t prefix, uint64_t survivors)
+    {
+        for (; survivors != 0; survivors &= survivors - 1)
+            reds.push_back((prefix | (survivors & -survivors)) >> 1);
+    }
+    // The pairs go by e from the top; the list goes in the order of the balls.
+    void pairs(uint64_t four, const PairMask &survivors, int d)
+    {
+        for (int e = d + 1; e < RedBallCount; ++e) {
+            const int first = sixsets::pairsAfter(e);
+            uint64_t row = survivors[std::size_t(first / 64)] >> (first % 64);
+            if (first % 64 + RedBallCount - e > 64)
+                row |= survivors[std::size_t(first / 64 + 1)] << (64 - first % 64);
+            row &= (uint64_t(1) << (RedBallCount - e)) - 1;
+            // Bit j: f = e + 1 + j.
+            lastBalls(four | (uint64_t(1) << e), row << (e + 1));
+        }
+    }
+};
+
 } // namespace
 
 int64_t count(const Tables &tables, const std::atomic<bool> *cancel)
 {
-    int64_t total = 0;
-    auto sink = [&total](uint64_t, uint64_t survivors) {
-        total += __builtin_popcountll(survivors);
-    };
-    return run(tables, sink, cancel) ? total : -1;
+    CountSink sink;
+    return run(tables, sink, cancel) ? sink.total : -1;
 }
 
 bool list(const Tables &tables, std::vector<RedMask> &reds, const std::atomic<bool> *cancel)
 {
     reds.clear();
-    auto sink = [&reds](uint64_t prefix, uint64_t survivors) {
-        for (; survivors != 0; survivors &= survivors - 1)
-            reds.push_back((prefix | (survivors & -survivors)) >> 1);
-    };
+    ListSink sink{reds};
     return run(tables, sink, cancel);
+}
+
+// The figures of sixsets::packedFigures, appended in its order.
+void packSixSetFigures(std::vector<uint8_t> &figures)
+{
+    constexpr int Balls = RedBallCount;
+    const auto bit = [](int ball) {
+        return uint64_t(1) << (ball - 1);
+    };
+    for (int a = 1; a <= Balls; ++a)
+        for (int b = a + 1; b <= Balls; ++b)
+            for (int c = b + 1; c <= Balls; ++c)
+                for (int d = c + 1; d <= Balls; ++d) {
+                    const uint64_t four = bit(a) | bit(b) | bit(c) | bit(d);
+                    for (int e = Balls - 1; e > d; --e)
+                        for (int f = e + 1; f <= Balls; ++f) {
+                            const uint64_t six = four | bit(e) | bit(f);
+                            figures.push_back(sixsets::packFigures(redsets::acValue(six),
+                                                                   redsets::sameTailGroups(six),
+                                                                   redsets::runCount(six)));
+                        }
+                }
 }
 
 HistoryShares historyShares(const FilterSet &set, const std::vector<RedMask> &draws, int first,

@@ -19,6 +19,8 @@ constexpr int FieldsPerWord = 21;
 constexpr int MaxWords = 4; // the fixed counts and MaxBallGroups groups
 constexpr int MaxCounts = 12 + MaxBallGroups;
 constexpr uint64_t Everything = ~uint64_t(0);
+constexpr int PairWords = 9; // a mask of the 528 pairs of last balls
+using PairMask = std::array<uint64_t, PairWords>;
 
 // Inside the enumeration a red set is a mask with bit b for ball b, so that a ball's own number
 // is its shift and ball - 2 never shifts by a negative amount.
@@ -59,6 +61,17 @@ struct SplitCheck
     std::array<uint64_t, 7 * 7> fails{};
 };
 
+// A check read by pairs: its tables of the failing last pairs for each figure of the four balls
+// before them.
+struct PairCheck
+{
+    enum Figure { Sum, Smallest, Count, Split };
+    Figure figure = Count;
+    CountCheck first;
+    CountCheck second;
+    int table = 0; // in Tables::pairTables, the table of figure 0, then 1, ...
+};
+
 // The tables of one filter set.
 struct Tables
 {
@@ -87,6 +100,19 @@ struct Tables
     std::array<uint64_t, RedsPerDraw + 2> tailFails{};
     bool acOn = false;
     uint64_t acAllowed = 0; // bit d: d distinct differences pass
+    CountRange ac;
+
+    CountRange runs;
+    CountRange tailGroupRange;
+
+    // With no bankers the combinations are enumerated by their first four balls, and the last
+    // two as pairs, all pairs after the fourth ball at once, as masks in the order of
+    // sixsets::pairIndex. The checks that add up ball by ball read the failing pairs from tables
+    // by the four balls' figure; AC值, 连号 and 同尾 come from the figures of every six-set.
+    bool byPairs = false;
+    std::vector<PairCheck> pairChecks;
+    std::vector<PairMask> pairTables;
+    PairMask freePairs{}; // the pairs of two candidates
 
     __attribute__((always_inline)) void addBall(State &s, int ball) const
     {
@@ -111,7 +137,13 @@ struct Tables
             s.differences |= (s.reversed >> (Reverse - ball)) | (m >> ball);
             s.reversed |= uint64_t(1) << (Reverse - ball);
         }
-        s.mask = m | (uint64_t(1) << ball);
+        addCounted(s, ball);
+    }
+
+    // What the checks that add up ball by ball need of a ball, and the ball itself.
+    __attribute__((always_inline)) void addCounted(State &s, int ball) const
+    {
+        s.mask |= uint64_t(1) << ball;
         for (int w = 0; w < words; ++w)
             s.counts[std::size_t(w)] += ballCounts[std::size_t(ball)][std::size_t(w)];
         s.sum += ball;
@@ -132,6 +164,7 @@ bool processorCountsBits();
               const std::atomic<bool> *cancel);                                                    \
     HistoryShares historyShares(const FilterSet &set, const std::vector<RedMask> &draws,           \
                                 int first, int last, const std::atomic<bool> *cancel);             \
+    void packSixSetFigures(std::vector<uint8_t> &figures);                                         \
     }
 TESSALO_FILTER_KERNELS(popcountkernels)
 TESSALO_FILTER_KERNELS(plainkernels)

@@ -1,6 +1,7 @@
 #include "redfilter.h"
 
 #include "filterkernels.h"
+#include "sixsetfigures.h"
 
 #include <algorithm>
 
@@ -116,6 +117,7 @@ void compileConditions(Tables &t, const FilterSet &set, const FilterReference &r
     }
     if (const Condition *c = on(ConditionKind::Ac)) {
         t.acOn = true;
+        t.ac = c->range;
         for (int ac = c->range.min; ac <= c->range.max; ++ac)
             t.acAllowed |= uint64_t(1) << (ac + RedsPerDraw - 1);
     }
@@ -139,6 +141,78 @@ void compileConditions(Tables &t, const FilterSet &set, const FilterReference &r
     for (const Condition &group : set.groups)
         addCount(t, place, group.balls, range(&group));
     t.words = (place.next + FieldsPerWord - 1) / FieldsPerWord;
+}
+
+int countedIn(const Tables &t, const CountCheck &c, int ball)
+{
+    return int((t.ballCounts[std::size_t(ball)][std::size_t(c.word)] >> c.shift) & 7u);
+}
+
+// Sets the bits of a row of pairs: those of e and each f of row (bit f: ball f).
+void placeRow(PairMask &pairs, int e, uint64_t row)
+{
+    const int length = RedBallCount - e;
+    const uint64_t bits = (row >> (e + 1)) & ((uint64_t(1) << length) - 1);
+    const int first = sixsets::pairsAfter(e);
+    pairs[std::size_t(first / 64)] |= bits << (first % 64);
+    if (first % 64 + length > 64)
+        pairs[std::size_t(first / 64 + 1)] |= bits >> (64 - first % 64);
+}
+
+// The pair tables of the checks compiled above, for sets with no bankers: the failing pairs after
+// four balls of each figure, from the last balls f that fail after the four and e.
+void compilePairs(Tables &t, const FilterSet &set)
+{
+    t.byPairs = true;
+    const auto addTables = [&t](PairCheck check, int figures, auto failingLast) {
+        check.table = int(t.pairTables.size());
+        t.pairTables.resize(t.pairTables.size() + std::size_t(figures));
+        for (int figure = 0; figure < figures; ++figure)
+            for (int e = 1; e < RedBallCount; ++e)
+                placeRow(t.pairTables[std::size_t(check.table + figure)], e,
+                         failingLast(figure, e));
+        t.pairChecks.push_back(check);
+    };
+    constexpr int Before = RedsPerDraw - 2; // the balls before the pairs
+    PairCheck check;
+    if (t.sumOn) {
+        check.figure = PairCheck::Sum;
+        addTables(check, int(t.sumFails.size()) - RedBallCount,
+                  [&t](int sum, int e) { return t.sumFails[std::size_t(sum + e)]; });
+    }
+    if (t.spanOn) {
+        // The smallest of the four is the smallest of all six, e the largest of five.
+        check.figure = PairCheck::Smallest;
+        addTables(check, RedBallCount + 1, [&t](int smallest, int e) {
+            return t.spanFails[std::size_t(smallest)][std::size_t(e)];
+        });
+    }
+    for (int i = 0; i < t.countChecks; ++i) {
+        const CountCheck &c = t.counts[std::size_t(i)];
+        check.figure = PairCheck::Count;
+        check.first = c;
+        addTables(check, Before + 1, [&t, &c](int figure, int e) {
+            return c.fails[std::size_t(figure + countedIn(t, c, e))];
+        });
+    }
+    for (int i = 0; i < t.splitChecks; ++i) {
+        const SplitCheck &c = t.splits[std::size_t(i)];
+        check.figure = PairCheck::Split;
+        check.first = c.first;
+        check.second = c.second;
+        addTables(check, Before * 7 + Before + 1, [&t, &c](int figure, int e) {
+            const int first = figure / 7 + countedIn(t, c.first, e);
+            const int second = figure % 7 + countedIn(t, c.second, e);
+            return first + second < RedsPerDraw ? c.fails[std::size_t(first * 7 + second)] : 0;
+        });
+    }
+    if (t.runsOn)
+        t.runs = set.condition(ConditionKind::Runs).range;
+    if (t.tailsOn)
+        t.tailGroupRange = set.condition(ConditionKind::Tails).range;
+    for (int e = 1; e < RedBallCount; ++e)
+        if ((t.free >> e) & 1u)
+            placeRow(t.freePairs, e, t.free);
 }
 
 } // namespace
@@ -168,6 +242,8 @@ RedFilter::RedFilter(const FilterSet &set, const FilterReference &reference)
     for (int ball = 0; ball <= RedBallCount; ++ball)
         t.freeAbove[std::size_t(ball)] = t.free & ~((uint64_t(2) << ball) - 1);
     t.prefixFree = RedsPerDraw - 1 - bankerCount;
+    if (bankerCount == 0)
+        compilePairs(t, set);
     for (int ball = 1; ball <= RedBallCount; ++ball)
         if ((bankers >> (ball - 1)) & 1u)
             t.addBall(t.start, ball);

@@ -1,6 +1,7 @@
 #include "filterconditions.h"
 #include "filtersetfile.h"
 #include "redfilter.h"
+#include "sixsetfigures.h"
 
 #include <QtTest>
 
@@ -59,6 +60,14 @@ std::vector<RedMask> plainSurvivors(const FilterSet &set, const FilterReference 
     return result;
 }
 
+// Whether the six balls of a come before those of b in the order of their balls: at the first
+// ball where they differ, a's is the smaller.
+bool ballsBefore(RedMask a, RedMask b)
+{
+    const RedMask differ = a ^ b;
+    return (a & differ & -differ) != 0;
+}
+
 CountRange randomRange(std::mt19937 &random, int low, int high)
 {
     std::uniform_int_distribution<int> pick(low, high);
@@ -82,13 +91,15 @@ RedMask randomReds(std::mt19937 &random, int count, RedMask from = redsets::AllR
     return mask;
 }
 
-// A condition set with some conditions switched on at random, over a random pool.
-FilterSet randomSet(std::mt19937 &random, int tolerance)
+// A condition set with some conditions switched on at random, over a random pool, with up to
+// maxBankers bankers.
+FilterSet randomSet(std::mt19937 &random, int tolerance, int maxBankers = 2)
 {
     std::uniform_int_distribution<int> coin(0, 2);
     FilterSet set;
     set.reds = randomReds(random, std::uniform_int_distribution<int>(8, 33)(random));
-    set.bankers = randomReds(random, std::uniform_int_distribution<int>(0, 2)(random), set.reds);
+    set.bankers =
+        randomReds(random, std::uniform_int_distribution<int>(0, maxBankers)(random), set.reds);
     set.kills = randomReds(random, 2, ~set.bankers & redsets::AllReds) & ~set.reds;
     if (coin(random) == 0)
         set.kills |= randomReds(random, 2, set.reds & ~set.bankers);
@@ -141,6 +152,7 @@ private slots:
     void figures();
     void knownCounts_data();
     void knownCounts();
+    void sixSetFiguresByPlace();
     void matchesThePlainRule_data();
     void matchesThePlainRule();
     void ranking();
@@ -247,32 +259,69 @@ void TestRedFilter::knownCounts()
     QCOMPARE(qint64(listed.size()), count);
 }
 
+// Every six-set has a place of its own among the figures the filter reads, and its figures there.
+void TestRedFilter::sixSetFiguresByPlace()
+{
+    const uint8_t *figures = sixsets::packedFigures();
+    std::vector<bool> taken(std::size_t(sixsets::Count), false);
+    const auto bit = [](int ball) {
+        return RedMask(1) << (ball - 1);
+    };
+    int wrong = 0;
+    for (int a = 1; a <= RedBallCount; ++a)
+        for (int b = a + 1; b <= RedBallCount; ++b)
+            for (int c = b + 1; c <= RedBallCount; ++c)
+                for (int d = c + 1; d <= RedBallCount; ++d)
+                    for (int e = d + 1; e <= RedBallCount; ++e)
+                        for (int f = e + 1; f <= RedBallCount; ++f) {
+                            const int place =
+                                sixsets::blockStart(a, b, c, d) + sixsets::pairIndex(e, f);
+                            QVERIFY(place >= 0 && place < sixsets::Count);
+                            QVERIFY(!taken[std::size_t(place)]);
+                            taken[std::size_t(place)] = true;
+                            const RedMask six = bit(a) | bit(b) | bit(c) | bit(d) | bit(e) | bit(f);
+                            wrong +=
+                                figures[place] != sixsets::packFigures(redsets::acValue(six),
+                                                                       redsets::sameTailGroups(six),
+                                                                       redsets::runCount(six));
+                        }
+    QCOMPARE(wrong, 0);
+    QVERIFY(std::all_of(taken.begin(), taken.end(), [](bool t) { return t; }));
+}
+
 void TestRedFilter::matchesThePlainRule_data()
 {
     QTest::addColumn<int>("tolerance");
     QTest::addColumn<int>("seed");
-    for (int tolerance = 0; tolerance <= 2; ++tolerance)
-        for (int seed = 1; seed <= 12; ++seed)
-            QTest::addRow("容错 %d, seed %d", tolerance, seed) << tolerance << seed;
+    QTest::addColumn<int>("maxBankers");
+    // Sets with no bankers are counted by other loops than those with bankers: both are drawn.
+    for (int maxBankers : {0, 2})
+        for (int tolerance = 0; tolerance <= 2; ++tolerance)
+            for (int seed = 1; seed <= 12; ++seed)
+                QTest::addRow("胆码 0-%d, 容错 %d, seed %d", maxBankers, tolerance, seed)
+                    << tolerance << seed << maxBankers;
 }
 
 // Random pools, bankers, kills and conditions, against a history of random draws: the count and
-// the list are the combinations the plain rule lets through, one by one.
+// the list are the combinations the plain rule lets through, one by one, listed in the order of
+// their balls.
 void TestRedFilter::matchesThePlainRule()
 {
     QFETCH(int, tolerance);
     QFETCH(int, seed);
-    std::mt19937 random(uint32_t(seed * 7919 + tolerance));
+    QFETCH(int, maxBankers);
+    std::mt19937 random(uint32_t(seed * 7919 + tolerance + (maxBankers == 0 ? 104729 : 0)));
     std::vector<RedMask> history;
     for (int d = 0; d < 40; ++d)
         history.push_back(randomReds(random, RedsPerDraw));
-    const FilterSet set = randomSet(random, tolerance);
+    const FilterSet set = randomSet(random, tolerance, maxBankers);
     const FilterReference reference = referenceAfter(history, int(history.size()), set);
     const std::vector<RedMask> expected = plainSurvivors(set, reference);
     const RedFilter filter(set, reference);
     QCOMPARE(filter.count(), int64_t(expected.size()));
     std::vector<RedMask> listed;
     QVERIFY(filter.list(listed));
+    QVERIFY(std::is_sorted(listed.begin(), listed.end(), ballsBefore));
     std::sort(listed.begin(), listed.end());
     QVERIFY(listed == expected);
 }
