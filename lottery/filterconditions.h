@@ -3,6 +3,7 @@
 #include "drawfigures.h"
 #include "filterset.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <vector>
@@ -97,16 +98,93 @@ HistoryShares historyShares(const FilterSet &set, const std::vector<RedMask> &dr
 // bit-sliced, plane k holding bit k of every red's count, so a draw in or out is a binary add or
 // subtract of masks and a ranking a radix selection over the planes: a few dozen operations
 // whatever the counts.
+//
+// Its members are inline, so that the filter's kernels, built for processors that count bits,
+// count bits with the instruction.
 class RedRanking
 {
 public:
-    void add(RedMask reds);
-    void remove(RedMask reds);
+    void add(RedMask reds)
+    {
+        RedMask carry = reds & redsets::AllReds;
+        for (int k = 0; carry != 0 && k < MaxPlanes; ++k) {
+            const RedMask next = m_planes[std::size_t(k)] & carry;
+            m_planes[std::size_t(k)] ^= carry;
+            carry = next;
+            m_planeCount = std::max(m_planeCount, k + 1);
+        }
+    }
+
+    void remove(RedMask reds)
+    {
+        RedMask borrow = reds & redsets::AllReds;
+        for (int k = 0; borrow != 0 && k < MaxPlanes; ++k) {
+            const RedMask next = ~m_planes[std::size_t(k)] & borrow;
+            m_planes[std::size_t(k)] ^= borrow;
+            borrow = next;
+        }
+    }
+
     // The first n of the ranking (hot), or its last n (cold).
-    RedMask hottest(int n) const;
-    RedMask coldest(int n) const;
+    __attribute__((always_inline)) RedMask hottest(int n) const
+    {
+        // The n-th highest count, bit by bit from the top: above holds the reds already known to
+        // count more, level those whose count agrees with it so far.
+        RedMask above = 0;
+        RedMask level = redsets::AllReds;
+        for (int k = m_planeCount - 1; k >= 0; --k) {
+            const RedMask ones = level & m_planes[std::size_t(k)];
+            if (redsets::popCount(above | ones) >= n) {
+                level = ones;
+            } else {
+                above |= ones;
+                level &= ~ones;
+            }
+        }
+        // Of equal counts the smaller balls, the lower bits, come first.
+        return above | lowestOf(level, n - redsets::popCount(above));
+    }
+
+    __attribute__((always_inline)) RedMask coldest(int n) const
+    {
+        RedMask below = 0;
+        RedMask level = redsets::AllReds;
+        for (int k = m_planeCount - 1; k >= 0; --k) {
+            const RedMask zeros = level & ~m_planes[std::size_t(k)];
+            if (redsets::popCount(below | zeros) >= n) {
+                level = zeros;
+            } else {
+                below |= zeros;
+                level &= ~zeros;
+            }
+        }
+        // Of equal counts the larger balls, the higher bits, are the colder.
+        return below | highestOf(level, n - redsets::popCount(below));
+    }
 
 private:
+    // The lowest n reds of a mask, or its highest.
+    static RedMask lowestOf(RedMask reds, int n)
+    {
+        RedMask picked = 0;
+        for (; n > 0 && reds != 0; --n) {
+            picked |= reds & -reds;
+            reds &= reds - 1;
+        }
+        return picked;
+    }
+
+    static RedMask highestOf(RedMask reds, int n)
+    {
+        RedMask picked = 0;
+        for (; n > 0 && reds != 0; --n) {
+            const RedMask top = RedMask(1) << (63 - __builtin_clzll(reds));
+            picked |= top;
+            reds &= ~top;
+        }
+        return picked;
+    }
+
     static constexpr int MaxPlanes = 32; // counts below 2^32
     std::array<RedMask, MaxPlanes> m_planes{};
     int m_planeCount = 0; // planes above it are empty

@@ -6,6 +6,8 @@
 #include "referencewalk.h"
 #include "sixsetfigures.h"
 
+#include <utility>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -366,6 +368,32 @@ bool list(const Tables &tables, std::vector<RedMask> &reds, const std::atomic<bo
     return run(tables, sink, cancel);
 }
 
+namespace {
+
+// Counts the draw in passed for each switched-on condition it passes, each condition's rule
+// picked when the code is built rather than for every draw; returns the conditions it fails.
+template <std::size_t... Kind>
+__attribute__((always_inline)) inline int
+passFixedConditions(const FilterSet &set, const DrawFigures &figures, RedMask reds,
+                    const FilterReference &reference, std::array<int, FixedConditionCount> &passed,
+                    std::index_sequence<Kind...>)
+{
+    int failed = 0;
+    const auto check = [&](auto kind) {
+        const Condition &c = set.conditions[kind.value];
+        if (c.on) {
+            const bool passes =
+                conditionPasses(ConditionKind(kind.value), c, figures, reds, reference);
+            passed[kind.value] += passes;
+            failed += !passes;
+        }
+    };
+    (check(std::integral_constant<std::size_t, Kind>()), ...);
+    return failed;
+}
+
+} // namespace
+
 // The figures of sixsets::packedFigures, appended in its order.
 void packSixSetFigures(std::vector<uint8_t> &figures)
 {
@@ -395,11 +423,6 @@ HistoryShares historyShares(const FilterSet &set, const std::vector<RedMask> &dr
     shares.groupsPassed.assign(set.groups.size(), 0);
     first = std::max(first, 0);
     last = std::min(last, int(draws.size()));
-    std::array<ConditionKind, FixedConditionCount> on{};
-    int onCount = 0;
-    for (int k = 0; k < FixedConditionCount; ++k)
-        if (set.conditions[std::size_t(k)].on)
-            on[std::size_t(onCount++)] = ConditionKind(k);
     ReferenceWalk walk(draws, set);
     walk.skipTo(first);
     for (int d = first; d < last; ++d) {
@@ -409,14 +432,8 @@ HistoryShares historyShares(const FilterSet &set, const std::vector<RedMask> &dr
         if (reds != 0) {
             const FilterReference reference = walk.reference();
             const DrawFigures figures = redFigures(reds, reference.previous);
-            int failed = 0;
-            for (int i = 0; i < onCount; ++i) {
-                const ConditionKind kind = on[std::size_t(i)];
-                const bool passes =
-                    conditionPasses(kind, set.condition(kind), figures, reds, reference);
-                shares.passed[std::size_t(kind)] += passes;
-                failed += !passes;
-            }
+            int failed = passFixedConditions(set, figures, reds, reference, shares.passed,
+                                             std::make_index_sequence<FixedConditionCount>());
             for (std::size_t g = 0; g < set.groups.size(); ++g) {
                 const bool passes = groupPasses(set.groups[g], reds);
                 shares.groupsPassed[g] += passes;
