@@ -126,43 +126,31 @@ public:
     }
 
     // The first n of the ranking (hot), or its last n (cold).
-    __attribute__((always_inline)) RedMask hottest(int n) const
-    {
-        // The n-th highest count, bit by bit from the top: above holds the reds already known to
-        // count more, level those whose count agrees with it so far.
-        RedMask above = 0;
-        RedMask level = redsets::AllReds;
-        for (int k = m_planeCount - 1; k >= 0; --k) {
-            const RedMask ones = level & m_planes[std::size_t(k)];
-            if (redsets::popCount(above | ones) >= n) {
-                level = ones;
-            } else {
-                above |= ones;
-                level &= ~ones;
-            }
-        }
-        // Of equal counts the smaller balls, the lower bits, come first.
-        return above | lowestOf(level, n - redsets::popCount(above));
-    }
-
-    __attribute__((always_inline)) RedMask coldest(int n) const
-    {
-        RedMask below = 0;
-        RedMask level = redsets::AllReds;
-        for (int k = m_planeCount - 1; k >= 0; --k) {
-            const RedMask zeros = level & ~m_planes[std::size_t(k)];
-            if (redsets::popCount(below | zeros) >= n) {
-                level = zeros;
-            } else {
-                below |= zeros;
-                level &= ~zeros;
-            }
-        }
-        // Of equal counts the larger balls, the higher bits, are the colder.
-        return below | highestOf(level, n - redsets::popCount(below));
-    }
+    __attribute__((always_inline)) RedMask hottest(int n) const { return extreme<true>(n); }
+    __attribute__((always_inline)) RedMask coldest(int n) const { return extreme<false>(n); }
 
 private:
+    // The n-th highest count (hot) or lowest (cold), bit by bit from the top: chosen holds the
+    // reds already known to count more (less), level those whose count agrees with it so far.
+    // Of equal counts the smaller balls, the lower bits, are the hotter.
+    template <bool Hot> __attribute__((always_inline)) RedMask extreme(int n) const
+    {
+        RedMask chosen = 0;
+        RedMask level = redsets::AllReds;
+        for (int k = m_planeCount - 1; k >= 0; --k) {
+            const RedMask plane = m_planes[std::size_t(k)];
+            const RedMask beyond = level & (Hot ? plane : ~plane);
+            if (redsets::popCount(chosen | beyond) >= n) {
+                level = beyond;
+            } else {
+                chosen |= beyond;
+                level &= ~beyond;
+            }
+        }
+        const int rest = n - redsets::popCount(chosen);
+        return chosen | (Hot ? lowestOf(level, rest) : highestOf(level, rest));
+    }
+
     // The lowest n reds of a mask, or its highest.
     static RedMask lowestOf(RedMask reds, int n)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawballs.h"
+#include "ticket.h"
 
 #include <array>
 #include <cstdint>
@@ -29,15 +30,6 @@ constexpr int pairIndex(int e, int f)
 }
 
 namespace detail {
-constexpr int64_t choose(int n, int k)
-{
-    if (k < 0 || k > n)
-        return 0;
-    int64_t result = 1;
-    for (int i = 1; i <= k; ++i)
-        result = result * (n - k + i) / i;
-    return result;
-}
 
 // offsets[place][ball]: the six-sets whose ball at place (0-based) is below ball, counted among
 // those that agree on the balls before that place, as if the ball there could be 1.
@@ -47,7 +39,7 @@ constexpr auto offsets = [] {
         for (int ball = 2; ball <= RedBallCount + 1; ++ball)
             t[std::size_t(place)][std::size_t(ball)] =
                 t[std::size_t(place)][std::size_t(ball - 1)] +
-                int(choose(RedBallCount - (ball - 1), RedsPerDraw - 1 - place));
+                int(binomial(RedBallCount - (ball - 1), RedsPerDraw - 1 - place));
     return t;
 }();
 } // namespace detail

@@ -25,7 +25,16 @@ struct Ticket
     int64_t bets() const;
 };
 
-int64_t binomial(int n, int k);
+constexpr int64_t binomial(int n, int k)
+{
+    if (k < 0 || k > n)
+        return 0;
+    int64_t result = 1;
+    // Each partial product is itself a binomial coefficient, so the division is exact.
+    for (int i = 1; i <= k; ++i)
+        result = result * (n - k + i) / i;
+    return result;
+}
 
 // The kind's name as the windows show it (单式, 复式, 胆拖), UTF-8.
 const char *ticketKindName(TicketKind kind);
