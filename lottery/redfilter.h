@@ -9,8 +9,9 @@
 #include <vector>
 
 // The red combinations of a filter set, counted or listed by the million: every six-set of the
-// pool that holds the bankers is enumerated, and each condition is checked for all last balls of
-// a five-ball prefix at once, as a mask of the balls that fail it, from tables made per set.
+// pool that holds the bankers is enumerated, and each condition is checked for many at once, as
+// masks of those that fail it, from tables made per set: with no bankers, all pairs of last balls
+// after four balls; with bankers, all last balls after five.
 namespace redfilter {
 struct Tables;
 }
