@@ -60,6 +60,8 @@ private slots:
     void searchImprovesOnItsGreedyStart();
     void searchStopsWhenCancelledWithAProvenWheel();
     void searchStopsAtItsTarget();
+    void tabuSearchFindsSmallProvenWheels_data();
+    void tabuSearchFindsSmallProvenWheels();
     void orbitsAreTheImagesUnderTheGroup_data();
     void orbitsAreTheImagesUnderTheGroup();
     void groupsArePermutationsOfThePlaces();
@@ -232,6 +234,45 @@ void TestWheelEngine::searchStopsAtItsTarget()
     QVERIFY(!result.cancelled);
     QVERIFY(result.blocks.size() <= 10);
     QVERIFY(proveWheel(design, result.blocks).holds);
+}
+
+void TestWheelEngine::tabuSearchFindsSmallProvenWheels_data()
+{
+    QTest::addColumn<WheelGuarantee>("guarantee");
+    QTest::addColumn<int>("reds");
+    QTest::addColumn<int>("randomStart");
+    QTest::addColumn<int>("most");
+    using G = WheelGuarantee;
+    // From random tickets that miss many draws, and from the greedy start: within the moves the
+    // search reaches the shipped tables' sizes; one ticket more is allowed.
+    QTest::newRow("65-10 from random tickets") << G::Six5 << 10 << 30 << 15;
+    QTest::newRow("64-12 greedy start") << G::Six4 << 12 << 0 << 7;
+    QTest::newRow("44-10 from random tickets") << G::Four4 << 10 << 40 << 21;
+    QTest::newRow("55-9 greedy start") << G::Five5 << 9 << 0 << 31;
+}
+
+void TestWheelEngine::tabuSearchFindsSmallProvenWheels()
+{
+    QFETCH(WheelGuarantee, guarantee);
+    QFETCH(int, reds);
+    QFETCH(int, randomStart);
+    QFETCH(int, most);
+    const WheelDesign design = wheelDesign(guarantee, reds);
+    WheelSearchOptions options;
+    options.tabuTenure = 10;
+    options.randomStart = randomStart;
+    options.maxMoves = 20'000;
+    options.maxSeconds = 60;
+    options.seed = 3;
+    const WheelSearchResult result = searchWheel(design, options);
+    QVERIFY(!result.blocks.empty());
+    QVERIFY(proveWheel(design, result.blocks).holds);
+    QVERIFY2(static_cast<int>(result.blocks.size()) <= most,
+             qPrintable(QString::number(result.blocks.size())));
+    // No ticket twice: a repeated one would be a wasted ticket the search should have dropped.
+    WheelBlocks sorted = result.blocks;
+    std::sort(sorted.begin(), sorted.end());
+    QVERIFY(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
 }
 
 void TestWheelEngine::orbitsAreTheImagesUnderTheGroup_data()
