@@ -296,6 +296,13 @@ void TestWheelEngine::orbitsAreTheImagesUnderTheGroup_data()
     // The Steiner system S(5, 6, 12): infinity and the squares mod 11 under PSL(2, 11).
     QTest::newRow("projective line of 11")
         << "psl:11" << 12 << QList<int>{11, 1, 3, 4, 5, 9} << 132;
+    // Generators in cycles: the four-group on 0..3 moves place 0 to each of them.
+    QTest::newRow("two generators")
+        << "perm:(0,1)(2,3);(0,2)(1,3)" << 12 << QList<int>{0, 4, 5, 6, 7, 8} << 4;
+    // A cycle of 17 beside a swap of the last two: order 34, no shorter orbit for this ticket.
+    QTest::newRow("a cycle and a swap") << "perm:(0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16)(17,18)"
+                                        << 19 << QList<int>{0, 1, 2, 3, 4, 17} << 34;
+    QTest::newRow("a swap that keeps it") << "perm:(4,5)" << 8 << QList<int>{0, 1, 2, 3, 4, 5} << 1;
 }
 
 void TestWheelEngine::orbitsAreTheImagesUnderTheGroup()
@@ -361,6 +368,11 @@ void TestWheelEngine::groupNamesThatDoNotFitAreRefused_data()
     QTest::newRow("order not dividing 15") << "gf16:4" << 16;
     QTest::newRow("not a number") << "cyc:1a" << 12;
     QTest::newRow("zero") << "cyc:0" << 12;
+    QTest::newRow("a place twice in one generator") << "perm:(0,1)(1,2)" << 12;
+    QTest::newRow("a place beyond") << "perm:(0,12)" << 12;
+    QTest::newRow("a cycle without brackets") << "perm:0,1" << 12;
+    QTest::newRow("an empty cycle") << "perm:()" << 12;
+    QTest::newRow("no generator") << "perm:" << 12;
     QTest::newRow("unknown kind") << "sym:5" << 12;
     QTest::newRow("no kind") << "12" << 12;
 }
