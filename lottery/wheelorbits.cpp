@@ -47,14 +47,15 @@ namespace {
     throw std::invalid_argument("unknown wheel group " + std::string(name));
 }
 
-std::vector<int> numbersOf(std::string_view text, char separator, std::string_view name)
+std::vector<int> numbersOf(std::string_view text, char separator, std::string_view name,
+                           int least = 1)
 {
     std::vector<int> numbers;
     while (!text.empty()) {
         const size_t end = std::min(text.find(separator), text.size());
         int value = 0;
         const auto [at, error] = std::from_chars(text.data(), text.data() + end, value);
-        if (error != std::errc() || at != text.data() + end || value < 1)
+        if (error != std::errc() || at != text.data() + end || value < least)
             badGroup(name);
         numbers.push_back(value);
         text.remove_prefix(std::min(end + 1, text.size()));
@@ -165,6 +166,33 @@ WheelGroup wheelGroup(std::string_view name, int points)
                 at(invert, x) = p - powerMod(x, p - 2, p);
             group.generators.push_back(invert);
         }
+    } else if (kind == "perm") {
+        // Generators separated by ';', each a product of cycles "(0,1,2)(3,4)".
+        std::string_view generators = rest;
+        while (!generators.empty()) {
+            const size_t end = std::min(generators.find(';'), generators.size());
+            std::string_view cycles = generators.substr(0, end);
+            generators.remove_prefix(std::min(end + 1, generators.size()));
+            WheelPermutation g = identity(points);
+            std::vector<bool> moved(static_cast<size_t>(points));
+            while (!cycles.empty()) {
+                const size_t close = cycles.find(')');
+                if (cycles.front() != '(' || close == std::string_view::npos || close < 2)
+                    badGroup(name);
+                std::vector<int> cycle = numbersOf(cycles.substr(1, close - 1), ',', name, 0);
+                cycles.remove_prefix(close + 1);
+                for (size_t i = 0; i < cycle.size(); ++i) {
+                    const int p = cycle[i];
+                    if (p >= points || moved[static_cast<size_t>(p)])
+                        badGroup(name);
+                    moved[static_cast<size_t>(p)] = true;
+                    at(g, p) = cycle[(i + 1) % cycle.size()];
+                }
+            }
+            group.generators.push_back(g);
+        }
+        if (group.generators.empty())
+            badGroup(name);
     } else if (kind == "gf16") {
         const std::vector<int> numbers = numbersOf(rest, ':', name);
         if (points < 16 || numbers.size() != 1 || 15 % numbers[0] != 0)

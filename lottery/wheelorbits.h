@@ -34,6 +34,8 @@ WheelBlocks expandOrbits(const WheelGroup &group, const WheelBlocks &representat
 //   aff:19:9    x -> ax + b mod 19 on places 0..18, a in the multiplicative subgroup of order 9
 //   gf16:5      x -> ax + b over the field of 16 on places 0..15, a of order dividing 5
 //   psl:19      PSL(2, 19) on the projective line, places 0..18 and 19 for infinity
+//   perm:(0,1,2)(3,4);(5,6)   the group of the given permutations in cycles (places from 0),
+//               the generators separated by ';'
 // Throws std::invalid_argument for a name it does not know or that does not fit the places.
 WheelGroup wheelGroup(std::string_view name, int points);
 

@@ -240,6 +240,8 @@ WheelSearchResult searchWheel(const WheelDesign &design, const WheelSearchOption
     };
 
     std::vector<int> candidates;
+    // The move until which a place may not come back into a ticket (tabu search).
+    std::vector<uint64_t> tabu;
     uint64_t move = 0;
     uint64_t lastFound = 0;
     for (;;) {
@@ -263,6 +265,7 @@ WheelSearchResult searchWheel(const WheelDesign &design, const WheelSearchOption
             coverage.remove(blocks[drop]);
             blocks[drop] = blocks.back();
             blocks.pop_back();
+            tabu.clear();
             continue;
         }
         if ((move & 1023) == 0) {
@@ -305,6 +308,51 @@ WheelSearchResult searchWheel(const WheelDesign &design, const WheelSearchOption
             }
             if (common == closest)
                 candidates.push_back(static_cast<int>(i));
+        }
+        if (options.tabuTenure > 0) {
+            // The best swap of any candidate that is not tabu, ties broken at random.
+            if (tabu.size() != blocks.size() * MaxWheelPoints)
+                tabu.assign(blocks.size() * MaxWheelPoints, 0);
+            int bestDelta = 0;
+            int bestTicket = -1;
+            int bestX = 0;
+            int bestY = 0;
+            int ties = 0;
+            const int missed = coverage.missedCount();
+            for (int i : candidates) {
+                const WheelBlock block = blocks[static_cast<size_t>(i)];
+                for (WheelBlock out = block & ~draw; out; out &= out - 1) {
+                    for (WheelBlock in = draw & ~block; in; in &= in - 1) {
+                        const int ox = __builtin_ctz(out);
+                        const int oy = __builtin_ctz(in);
+                        const int d = coverage.swapDelta(block, ox, oy);
+                        const bool forbidden =
+                            tabu[static_cast<size_t>(i) * MaxWheelPoints + oy] > move &&
+                            missed + d > 0;
+                        if (forbidden)
+                            continue;
+                        if (bestTicket < 0 || d < bestDelta) {
+                            ties = 1;
+                        } else if (d > bestDelta || random() % ++ties != 0) {
+                            continue;
+                        }
+                        bestDelta = d;
+                        bestTicket = i;
+                        bestX = ox;
+                        bestY = oy;
+                    }
+                }
+            }
+            if (bestTicket < 0)
+                continue;
+            const WheelBlock block = blocks[static_cast<size_t>(bestTicket)];
+            coverage.swap(block, bestX, bestY);
+            blocks[static_cast<size_t>(bestTicket)] =
+                (block & ~(WheelBlock(1) << bestX)) | (WheelBlock(1) << bestY);
+            const uint64_t tenure = static_cast<uint64_t>(options.tabuTenure) / 2 +
+                                    random() % static_cast<uint64_t>(options.tabuTenure);
+            tabu[static_cast<size_t>(bestTicket) * MaxWheelPoints + bestX] = move + tenure;
+            continue;
         }
         const int chosen = candidates[random() % candidates.size()];
         const WheelBlock block = blocks[chosen];

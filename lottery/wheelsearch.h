@@ -39,6 +39,11 @@ struct WheelSearchOptions
     // Try every swap of the chosen ticket that meets the missed draw and take the best one, rather
     // than one at random.
     bool bestSwap = false;
+    // When above zero, a tabu search instead of annealing: every ticket one place short of the
+    // missed draw is tried with every swap that meets it, and the best swap is made even when it
+    // misses more draws; a place taken out of a ticket may not come back into it for this many
+    // moves (unless that meets every draw).
+    int tabuTenure = 0;
     uint64_t seed = 1;
     // The orbit search only: instead of annealing, weigh each draw by how long it has been missed
     // and always make the move that meets the heaviest missed draws.

@@ -8,7 +8,8 @@
 # of its own table, the orbit searches' wheels, the table for v + 1 without its last place, and
 # the known constructions, so the tables are searched from 20 reds down. The temperature of the place by
 # place search suits each guarantee: a swap of one place changes how many draws are met by a few
-# for 中5保5 and 中4保4, by hundreds for 中6保4.
+# for 中5保5 and 中4保4, by hundreds for 中6保4. Then a tabu search goes on from the table for the
+# seconds once more (where annealing stalls, it moved 中6保5 and 中4保4 on most).
 set -e
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -28,5 +29,6 @@ for code in $codes; do
     for v in $reds; do
         "$program" "$code" "$v" --seconds "$seconds" --temperature "$temperature" \
             --group "$groups" --orbit-seconds "$seconds" --dir lottery/wheels
+        "$program" "$code" "$v" --seconds "$seconds" --tabu 10 --dir lottery/wheels
     done
 done

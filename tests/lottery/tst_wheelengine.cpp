@@ -60,6 +60,8 @@ private slots:
     void searchImprovesOnItsGreedyStart();
     void searchStopsWhenCancelledWithAProvenWheel();
     void searchStopsAtItsTarget();
+    void tabuSearchFindsSmallProvenWheels_data();
+    void tabuSearchFindsSmallProvenWheels();
     void orbitsAreTheImagesUnderTheGroup_data();
     void orbitsAreTheImagesUnderTheGroup();
     void groupsArePermutationsOfThePlaces();
@@ -234,6 +236,45 @@ void TestWheelEngine::searchStopsAtItsTarget()
     QVERIFY(proveWheel(design, result.blocks).holds);
 }
 
+void TestWheelEngine::tabuSearchFindsSmallProvenWheels_data()
+{
+    QTest::addColumn<WheelGuarantee>("guarantee");
+    QTest::addColumn<int>("reds");
+    QTest::addColumn<int>("randomStart");
+    QTest::addColumn<int>("most");
+    using G = WheelGuarantee;
+    // From random tickets that miss many draws, and from the greedy start: within the moves the
+    // search reaches the shipped tables' sizes; one ticket more is allowed.
+    QTest::newRow("65-10 from random tickets") << G::Six5 << 10 << 30 << 15;
+    QTest::newRow("64-12 greedy start") << G::Six4 << 12 << 0 << 7;
+    QTest::newRow("44-10 from random tickets") << G::Four4 << 10 << 40 << 21;
+    QTest::newRow("55-9 greedy start") << G::Five5 << 9 << 0 << 31;
+}
+
+void TestWheelEngine::tabuSearchFindsSmallProvenWheels()
+{
+    QFETCH(WheelGuarantee, guarantee);
+    QFETCH(int, reds);
+    QFETCH(int, randomStart);
+    QFETCH(int, most);
+    const WheelDesign design = wheelDesign(guarantee, reds);
+    WheelSearchOptions options;
+    options.tabuTenure = 10;
+    options.randomStart = randomStart;
+    options.maxMoves = 20'000;
+    options.maxSeconds = 60;
+    options.seed = 3;
+    const WheelSearchResult result = searchWheel(design, options);
+    QVERIFY(!result.blocks.empty());
+    QVERIFY(proveWheel(design, result.blocks).holds);
+    QVERIFY2(static_cast<int>(result.blocks.size()) <= most,
+             qPrintable(QString::number(result.blocks.size())));
+    // No ticket twice: a repeated one would be a wasted ticket the search should have dropped.
+    WheelBlocks sorted = result.blocks;
+    std::sort(sorted.begin(), sorted.end());
+    QVERIFY(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
+}
+
 void TestWheelEngine::orbitsAreTheImagesUnderTheGroup_data()
 {
     QTest::addColumn<QString>("group");
@@ -255,6 +296,13 @@ void TestWheelEngine::orbitsAreTheImagesUnderTheGroup_data()
     // The Steiner system S(5, 6, 12): infinity and the squares mod 11 under PSL(2, 11).
     QTest::newRow("projective line of 11")
         << "psl:11" << 12 << QList<int>{11, 1, 3, 4, 5, 9} << 132;
+    // Generators in cycles: the four-group on 0..3 moves place 0 to each of them.
+    QTest::newRow("two generators")
+        << "perm:(0,1)(2,3);(0,2)(1,3)" << 12 << QList<int>{0, 4, 5, 6, 7, 8} << 4;
+    // A cycle of 17 beside a swap of the last two: order 34, no shorter orbit for this ticket.
+    QTest::newRow("a cycle and a swap") << "perm:(0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16)(17,18)"
+                                        << 19 << QList<int>{0, 1, 2, 3, 4, 17} << 34;
+    QTest::newRow("a swap that keeps it") << "perm:(4,5)" << 8 << QList<int>{0, 1, 2, 3, 4, 5} << 1;
 }
 
 void TestWheelEngine::orbitsAreTheImagesUnderTheGroup()
@@ -320,6 +368,11 @@ void TestWheelEngine::groupNamesThatDoNotFitAreRefused_data()
     QTest::newRow("order not dividing 15") << "gf16:4" << 16;
     QTest::newRow("not a number") << "cyc:1a" << 12;
     QTest::newRow("zero") << "cyc:0" << 12;
+    QTest::newRow("a place twice in one generator") << "perm:(0,1)(1,2)" << 12;
+    QTest::newRow("a place beyond") << "perm:(0,12)" << 12;
+    QTest::newRow("a cycle without brackets") << "perm:0,1" << 12;
+    QTest::newRow("an empty cycle") << "perm:()" << 12;
+    QTest::newRow("no generator") << "perm:" << 12;
     QTest::newRow("unknown kind") << "sym:5" << 12;
     QTest::newRow("no kind") << "12" << 12;
 }

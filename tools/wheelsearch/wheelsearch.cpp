@@ -3,7 +3,8 @@
 // construction, or the best wheel a search over the orbits of a group finds. Writes the table
 // only when the result is proven and smaller.
 //
-//   wheelsearch <code> <v> [--seconds S] [--temperature T] [--seed N] [--dir FOLDER]
+//   wheelsearch <code> <v> [--seconds S] [--temperature T] [--tabu TENURE] [--seed N]
+//               [--fresh SIZE] [--dir FOLDER]
 //               [--group NAME|cyclic|all ... [--orbit-seconds S] [--orbit-weights 0|1]
 //                [--orbit-temperature T]]
 //
@@ -11,7 +12,9 @@
 // wheelGroupNames offers for v), the orbits of each group are searched first, the orbit seconds
 // (default: the seconds) shared among the groups, weighing the missed draws (or annealed with
 // --orbit-weights 0), each result a start like the others; then the place-by-place search goes on
-// from the best start for the seconds.
+// from the best start for the seconds: annealed, or with --tabu a tabu search (the best swap of
+// every ticket one place short of a missed draw, a place taken out kept out for about TENURE
+// moves). --fresh SIZE starts it from that many random tickets instead.
 // Prints a line for each group and one for the table: the size it started from, the size reached
 // and the seconds spent.
 
@@ -139,8 +142,8 @@ int main(int argc, char **argv)
 {
     if (argc < 3) {
         std::cerr << "usage: wheelsearch <65|64|54|55|44> <v> [--seconds S] [--temperature T] "
-                     "[--seed N] [--final T] [--cycle MOVES] [--best 0|1] [--fresh SIZE [--grow "
-                     "MOVES]] [--dir FOLDER] [--group NAME|cyclic|all ...] "
+                     "[--seed N] [--final T] [--cycle MOVES] [--best 0|1] [--tabu TENURE] [--fresh "
+                     "SIZE [--grow MOVES]] [--dir FOLDER] [--group NAME|cyclic|all ...] "
                      "[--orbit-seconds S] [--orbit-weights 0|1] [--orbit-temperature T]\n";
         return 2;
     }
@@ -175,6 +178,8 @@ int main(int argc, char **argv)
             options.randomStart = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--best"))
             options.bestSwap = std::atoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--tabu"))
+            options.tabuTenure = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--dir"))
             folder = argv[i + 1];
         else if (!std::strcmp(argv[i], "--group"))
