@@ -9,7 +9,9 @@
 # the known constructions, so the tables are searched from 20 reds down. The temperature of the place by
 # place search suits each guarantee: a swap of one place changes how many draws are met by a few
 # for 中5保5 and 中4保4, by hundreds for 中6保4. Then a tabu search goes on from the table for the
-# seconds once more (where annealing stalls, it moved 中6保5 and 中4保4 on most).
+# seconds once more (where annealing stalls, it moved 中6保5 and 中4保4 on most), and the 中6保4
+# tables are searched for the seconds once more by tools/wheelweighted, which weighs the draws it
+# keeps missing (swaps only when they lighten the missed weight).
 set -e
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -17,7 +19,9 @@ seconds=${1:-60}
 codes=${*:-"65 64 54 55 44"}
 reds=${WHEEL_REDS:-"20 19 18 17 16 15 14 13 12 11 10 9 8 7"}
 program=build/tools/wheelsearch/wheelsearch
+weighted=build/tools/wheelweighted/wheelweighted
 [ -x "$program" ] || cmake --build build --target wheelsearch
+[ -x "$weighted" ] || cmake --build build --target wheelweighted
 for code in $codes; do
     case $code in
     64) temperature=1 ;;
@@ -30,5 +34,8 @@ for code in $codes; do
         "$program" "$code" "$v" --seconds "$seconds" --temperature "$temperature" \
             --group "$groups" --orbit-seconds "$seconds" --dir lottery/wheels
         "$program" "$code" "$v" --seconds "$seconds" --tabu 10 --dir lottery/wheels
+        if [ "$code" = 64 ]; then
+            "$weighted" "$code" "$v" --seconds "$seconds" --lighter 1 --dir lottery/wheels
+        fi
     done
 done

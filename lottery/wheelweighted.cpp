@@ -1,0 +1,541 @@
+#include "wheelweighted.h"
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <set>
+#include <stdexcept>
+
+namespace {
+
+// How many tickets meet each draw (in hits places or more), each draw's weight, and the missed
+// draws in a list that gives any of them in constant time. Draws are looked up by their mask
+// itself, which saves ranking them in the inner loops: the tables hold 2^points entries.
+class WeightedCoverage
+{
+public:
+    explicit WeightedCoverage(const WheelDesign &design)
+        : m_design(design), m_count(size_t(1) << design.points),
+          m_weight(size_t(1) << design.points, 1), m_missedAt(size_t(1) << design.points, -1),
+          m_all((WheelBlock(1) << design.points) - 1)
+    {
+        for (WheelBlock draw = (WheelBlock(1) << design.condition) - 1; draw <= m_all;
+             draw = nextSubset(draw)) {
+            m_missedAt[draw] = static_cast<int>(m_missed.size());
+            m_missed.push_back(draw);
+        }
+    }
+
+    int missedCount() const { return static_cast<int>(m_missed.size()); }
+    WheelBlock missedDraw(size_t i) const { return m_missed[i]; }
+    WheelBlock all() const { return m_all; }
+    uint32_t count(WheelBlock draw) const { return m_count[draw]; }
+    uint32_t weight(WheelBlock draw) const { return m_weight[draw]; }
+
+    template <typename F> void forEachMet(WheelBlock block, F &&f) const
+    {
+        const int top = std::min(m_design.block, m_design.condition);
+        for (int i = m_design.hits; i <= top; ++i) {
+            forEachSubset(block, i, [&](WheelBlock inside) {
+                forEachSubset(m_all & ~block, m_design.condition - i,
+                              [&](WheelBlock outside) { f(inside | outside); });
+            });
+        }
+    }
+    void add(WheelBlock block)
+    {
+        forEachMet(block, [&](WheelBlock d) { increment(d); });
+    }
+    void remove(WheelBlock block)
+    {
+        forEachMet(block, [&](WheelBlock d) { decrement(d); });
+    }
+    // The draws only this block meets.
+    int soleCount(WheelBlock block) const
+    {
+        int n = 0;
+        forEachMet(block, [&](WheelBlock d) { n += m_count[d] == 1; });
+        return n;
+    }
+
+    // Swapping place x of block for place y changes only the draws that hold hits - 1 of the
+    // other places of the block, condition - hits places outside the block and y, and x or y:
+    // those with x lose the block, those with y gain it.
+    template <typename F> void forEachSwapPair(WheelBlock block, int x, int y, F &&f) const
+    {
+        const WheelBlock bx = WheelBlock(1) << x;
+        const WheelBlock by = WheelBlock(1) << y;
+        const WheelBlock rest = block & ~bx;
+        const WheelBlock outside = m_all & ~block & ~by;
+        forEachSubset(rest, m_design.hits - 1, [&](WheelBlock inside) {
+            forEachSubset(outside, m_design.condition - m_design.hits,
+                          [&](WheelBlock out) { f(inside | out | bx, inside | out | by); });
+        });
+    }
+    void swap(WheelBlock block, int x, int y)
+    {
+        forEachSwapPair(block, x, y, [&](WheelBlock lost, WheelBlock gained) {
+            decrement(lost);
+            increment(gained);
+        });
+    }
+    // Every missed draw one heavier; all halved before the weights could grow too large.
+    void weighMissed()
+    {
+        for (WheelBlock d : m_missed) {
+            if (++m_weight[d] >= (1u << 30)) {
+                for (uint32_t &w : m_weight)
+                    w = (w + 1) / 2;
+            }
+        }
+    }
+
+private:
+    void increment(WheelBlock d)
+    {
+        if (m_count[d]++ == 0) {
+            const int at = m_missedAt[d];
+            const WheelBlock last = m_missed.back();
+            m_missed[at] = last;
+            m_missedAt[last] = at;
+            m_missed.pop_back();
+            m_missedAt[d] = -1;
+        }
+    }
+    void decrement(WheelBlock d)
+    {
+        if (--m_count[d] == 0) {
+            m_missedAt[d] = static_cast<int>(m_missed.size());
+            m_missed.push_back(d);
+        }
+    }
+
+    WheelDesign m_design;
+    std::vector<uint16_t> m_count;
+    std::vector<uint32_t> m_weight;
+    std::vector<int> m_missedAt;
+    std::vector<WheelBlock> m_missed;
+    WheelBlock m_all;
+};
+
+// The best swap of one place of block for a place of draw, block one place short of meeting it:
+// each swap x -> y loses the draws that hold x, hits - 1 other places of the block and the rest
+// outside the block and y, which only this block meets, and gains the draws that hold y, hits - 1
+// places of the block other than x and the rest outside, which none meets. Both are summed once
+// for every x and every y: the losses of x over all the outside places less those that hold y,
+// the gains of y over the hits - 1 places of the block, shared out to each x they leave out.
+struct SwapChoice
+{
+    int x = -1;
+    int y = -1;
+    int64_t delta = 0;
+};
+
+template <typename Allowed>
+SwapChoice bestSwapToward(const WeightedCoverage &coverage, const WheelDesign &design,
+                          WheelBlock block, WheelBlock draw, Allowed &&allowed,
+                          std::mt19937_64 &random, int &ties)
+{
+    const WheelBlock outside = coverage.all() & ~block;
+    const int outsideCount = design.condition - design.hits;
+    int64_t loss[32] = {};
+    int64_t lossWith[32][32] = {};
+    int64_t gain[32][32] = {};
+    const WheelBlock outs = block & ~draw;
+    const WheelBlock ins = draw & ~block;
+    for (WheelBlock o = outs; o; o &= o - 1) {
+        const int x = __builtin_ctz(o);
+        const WheelBlock bx = WheelBlock(1) << x;
+        forEachSubset(block & ~bx, design.hits - 1, [&](WheelBlock inside) {
+            forEachSubset(outside, outsideCount, [&](WheelBlock out) {
+                const WheelBlock d = inside | out | bx;
+                if (coverage.count(d) != 1)
+                    return;
+                const int64_t w = coverage.weight(d);
+                loss[x] += w;
+                for (WheelBlock m = out & ins; m; m &= m - 1)
+                    lossWith[x][__builtin_ctz(m)] += w;
+            });
+        });
+    }
+    for (WheelBlock i = ins; i; i &= i - 1) {
+        const int y = __builtin_ctz(i);
+        const WheelBlock by = WheelBlock(1) << y;
+        forEachSubset(block, design.hits - 1, [&](WheelBlock inside) {
+            forEachSubset(outside & ~by, outsideCount, [&](WheelBlock out) {
+                const WheelBlock d = inside | out | by;
+                if (coverage.count(d) != 0)
+                    return;
+                const int64_t w = coverage.weight(d);
+                for (WheelBlock m = outs & ~inside; m; m &= m - 1)
+                    gain[y][__builtin_ctz(m)] += w;
+            });
+        });
+    }
+    SwapChoice best;
+    for (WheelBlock i = ins; i; i &= i - 1) {
+        const int y = __builtin_ctz(i);
+        if (!allowed(y))
+            continue;
+        for (WheelBlock o = outs; o; o &= o - 1) {
+            const int x = __builtin_ctz(o);
+            const int64_t delta = loss[x] - lossWith[x][y] - gain[y][x];
+            if (best.x < 0 || delta < best.delta) {
+                best = {x, y, delta};
+                ties = 1;
+            } else if (delta == best.delta && random() % ++ties == 0) {
+                best = {x, y, delta};
+            }
+        }
+    }
+    return best;
+}
+
+int randomBit(WheelBlock mask, std::mt19937_64 &random)
+{
+    const int n = __builtin_popcount(mask);
+    for (int pick = static_cast<int>(random() % static_cast<uint64_t>(n)); pick > 0; --pick)
+        mask &= mask - 1;
+    return __builtin_ctz(mask);
+}
+
+// The exchange of whole tickets: every possible ticket has a score, for a ticket of the wheel the
+// weight of the draws only it meets (negated), for any other the weight of the missed draws it
+// would meet, kept up to date as tickets come and go and weights grow. Each move takes out the
+// ticket whose loss weighs least and puts in, of all tickets that meet a missed draw picked at
+// random, the one that meets the heaviest missed draws; then every missed draw grows heavier.
+// Tickets and draws are looked up by their masks.
+class TicketExchange
+{
+public:
+    TicketExchange(const WheelDesign &design, std::mt19937_64 &random)
+        : m_design(design), m_random(random), m_all((WheelBlock(1) << design.points) - 1),
+          m_count(size_t(1) << design.points), m_weight(size_t(1) << design.points, 1),
+          m_cover(size_t(1) << design.points), m_missedAt(size_t(1) << design.points, -1),
+          m_score(size_t(1) << design.points), m_stamp(size_t(1) << design.points)
+    {
+        for (WheelBlock draw = (WheelBlock(1) << design.condition) - 1; draw <= m_all;
+             draw = nextSubset(draw)) {
+            m_missedAt[draw] = static_cast<int>(m_missed.size());
+            m_missed.push_back(draw);
+        }
+        for (WheelBlock draw : m_missed)
+            forEachTicketMeeting(draw, [&](WheelBlock t) { m_score[t] += 1; });
+    }
+
+    int missedCount() const { return static_cast<int>(m_missed.size()); }
+    const WheelBlocks &tickets() const { return m_tickets; }
+
+    void add(WheelBlock ticket, uint64_t move)
+    {
+        int64_t loss = 0;
+        forEachDrawMet(ticket, [&](WheelBlock d) {
+            const uint32_t n = m_count[d]++;
+            if (n == 0) {
+                const int64_t w = m_weight[d];
+                forEachTicketMeeting(d, [&](WheelBlock t) { m_score[t] -= w; });
+                loss += w;
+                unmiss(d);
+            } else if (n == 1) {
+                m_score[m_cover[d]] += m_weight[d];
+            }
+            m_cover[d] ^= ticket;
+        });
+        m_score[ticket] = -loss;
+        m_stamp[ticket] = move;
+        m_tickets.push_back(ticket);
+    }
+    void removeAt(size_t i, uint64_t move)
+    {
+        const WheelBlock ticket = m_tickets[i];
+        m_tickets[i] = m_tickets.back();
+        m_tickets.pop_back();
+        int64_t gain = 0;
+        forEachDrawMet(ticket, [&](WheelBlock d) {
+            m_cover[d] ^= ticket;
+            const uint32_t n = --m_count[d];
+            if (n == 0) {
+                const int64_t w = m_weight[d];
+                forEachTicketMeeting(d, [&](WheelBlock t) { m_score[t] += w; });
+                gain += w;
+                miss(d);
+            } else if (n == 1) {
+                m_score[m_cover[d]] -= m_weight[d];
+            }
+        });
+        // The loop above counted the ticket's own gain too.
+        m_score[ticket] = gain;
+        m_stamp[ticket] = move;
+    }
+    // The ticket of the wheel whose draws met by it alone weigh least, the oldest among equals,
+    // other than the one put in last.
+    size_t lightestLoss(WheelBlock spare) const
+    {
+        size_t best = 0;
+        bool found = false;
+        for (size_t i = 0; i < m_tickets.size(); ++i) {
+            const WheelBlock t = m_tickets[i];
+            if (t == spare && m_tickets.size() > 1)
+                continue;
+            if (!found || m_score[t] > m_score[m_tickets[best]] ||
+                (m_score[t] == m_score[m_tickets[best]] && m_stamp[t] < m_stamp[m_tickets[best]])) {
+                best = i;
+                found = true;
+            }
+        }
+        return best;
+    }
+    // Of the tickets that meet draw, the one that meets the heaviest missed draws, the oldest
+    // among equals, other than barred.
+    WheelBlock heaviestGain(WheelBlock draw, WheelBlock barred) const
+    {
+        WheelBlock best = 0;
+        forEachTicketMeeting(draw, [&](WheelBlock t) {
+            if (t == barred)
+                return;
+            if (!best || m_score[t] > m_score[best] ||
+                (m_score[t] == m_score[best] && m_stamp[t] < m_stamp[best]))
+                best = t;
+        });
+        return best;
+    }
+    WheelBlock randomMissed() const { return m_missed[m_random() % m_missed.size()]; }
+    void weighMissed()
+    {
+        for (WheelBlock d : m_missed) {
+            ++m_weight[d];
+            forEachTicketMeeting(d, [&](WheelBlock t) { m_score[t] += 1; });
+        }
+    }
+
+private:
+    // The tickets that meet a draw in hits places or more, and the draws a ticket meets so.
+    template <typename F> void forEachTicketMeeting(WheelBlock draw, F &&f) const
+    {
+        meeting(draw, m_design.condition, m_design.block, f);
+    }
+    template <typename F> void forEachDrawMet(WheelBlock ticket, F &&f) const
+    {
+        meeting(ticket, m_design.block, m_design.condition, f);
+    }
+    template <typename F> void meeting(WheelBlock set, int size, int otherSize, F &&f) const
+    {
+        const int top = std::min(size, otherSize);
+        for (int i = m_design.hits; i <= top; ++i) {
+            forEachSubset(set, i, [&](WheelBlock inside) {
+                forEachSubset(m_all & ~set, otherSize - i,
+                              [&](WheelBlock outside) { f(inside | outside); });
+            });
+        }
+    }
+    void unmiss(WheelBlock d)
+    {
+        const int at = m_missedAt[d];
+        const WheelBlock last = m_missed.back();
+        m_missed[at] = last;
+        m_missedAt[last] = at;
+        m_missed.pop_back();
+        m_missedAt[d] = -1;
+    }
+    void miss(WheelBlock d)
+    {
+        m_missedAt[d] = static_cast<int>(m_missed.size());
+        m_missed.push_back(d);
+    }
+
+    WheelDesign m_design;
+    std::mt19937_64 &m_random;
+    WheelBlock m_all;
+    std::vector<uint32_t> m_count;   // by draw: the tickets that meet it
+    std::vector<uint32_t> m_weight;  // by draw
+    std::vector<WheelBlock> m_cover; // by draw: the tickets that meet it, xor-ed
+    std::vector<int> m_missedAt;
+    std::vector<WheelBlock> m_missed;
+    std::vector<int64_t> m_score;  // by ticket
+    std::vector<uint64_t> m_stamp; // by ticket: the move it last came or went
+    WheelBlocks m_tickets;
+};
+
+WeightedWheelResult exchangeTickets(const WheelDesign &design, const WeightedWheelOptions &options,
+                                    const WheelBlocks &start)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto began = Clock::now();
+    auto elapsed = [&] {
+        return std::chrono::duration<double>(Clock::now() - began).count();
+    };
+    WeightedWheelResult result;
+    result.blocks = start;
+    std::mt19937_64 random(options.seed);
+    TicketExchange exchange(design, random);
+    for (WheelBlock block : std::set<WheelBlock>(start.begin(), start.end()))
+        exchange.add(block, 0);
+    uint64_t move = 0;
+    WheelBlock added = 0;
+    WheelBlock removed = 0;
+    for (;;) {
+        if (exchange.missedCount() == 0) {
+            if (exchange.tickets().size() < result.blocks.size())
+                result.blocks = exchange.tickets();
+            if (static_cast<int>(exchange.tickets().size()) <= options.targetSize ||
+                exchange.tickets().size() <= 1)
+                break;
+            exchange.removeAt(exchange.lightestLoss(0), move);
+            continue;
+        }
+        if ((move & 1023) == 0) {
+            if (move >= options.maxMoves || elapsed() >= options.maxSeconds)
+                break;
+            if (options.progress && !options.progress(static_cast<int>(result.blocks.size()),
+                                                      static_cast<int>(exchange.tickets().size()),
+                                                      exchange.missedCount()))
+                break;
+        }
+        ++move;
+        const size_t out = exchange.lightestLoss(added);
+        removed = exchange.tickets()[out];
+        exchange.removeAt(out, move);
+        const WheelBlock in = exchange.heaviestGain(exchange.randomMissed(), removed);
+        if (in) {
+            exchange.add(in, move);
+            added = in;
+        }
+        exchange.weighMissed();
+    }
+    result.moves = move;
+    result.seconds = elapsed();
+    return result;
+}
+
+} // namespace
+
+WeightedWheelResult searchWeightedWheel(const WheelDesign &design,
+                                        const WeightedWheelOptions &options,
+                                        const WheelBlocks &start)
+{
+    if (!design.isValid() || design.points > MaxWeightedWheelPoints || design.hits < 1 ||
+        design.hits > std::min(design.block, design.condition))
+        throw std::invalid_argument("wheel design out of range");
+    if (start.empty() || !proveWheel(design, start).holds)
+        throw std::invalid_argument("the wheel to shrink does not hold");
+    if (options.exchangeTickets) {
+        WeightedWheelResult result = exchangeTickets(design, options, start);
+        if (!proveWheel(design, result.blocks).holds)
+            throw std::logic_error("the weighted wheel search lost its guarantee");
+        return result;
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto began = Clock::now();
+    auto elapsed = [&] {
+        return std::chrono::duration<double>(Clock::now() - began).count();
+    };
+
+    WeightedWheelResult result;
+    result.blocks = start;
+    std::mt19937_64 random(options.seed);
+    WeightedCoverage coverage(design);
+    WheelBlocks blocks = start;
+    for (WheelBlock block : blocks)
+        coverage.add(block);
+    // barred[i * 32 + p]: the move from which place p may come back into ticket i.
+    std::vector<uint64_t> barred(blocks.size() * 32, 0);
+
+    struct Swap
+    {
+        int ticket;
+        int x;
+        int y;
+    };
+    std::vector<size_t> near;
+    uint64_t move = 0;
+    for (;;) {
+        if (coverage.missedCount() == 0) {
+            if (blocks.size() < result.blocks.size())
+                result.blocks = blocks;
+            if (static_cast<int>(blocks.size()) <= options.targetSize || blocks.size() <= 1)
+                break;
+            size_t drop = 0;
+            int fewest = -1;
+            for (size_t i = 0; i < blocks.size(); ++i) {
+                const int sole = coverage.soleCount(blocks[i]);
+                if (fewest < 0 || sole < fewest) {
+                    fewest = sole;
+                    drop = i;
+                }
+            }
+            coverage.remove(blocks[drop]);
+            blocks[drop] = blocks.back();
+            blocks.pop_back();
+            std::fill(barred.begin(), barred.end(), 0);
+            continue;
+        }
+        if ((move & 4095) == 0) {
+            if (move >= options.maxMoves || elapsed() >= options.maxSeconds)
+                break;
+            if (options.progress &&
+                !options.progress(static_cast<int>(result.blocks.size()),
+                                  static_cast<int>(blocks.size()), coverage.missedCount()))
+                break;
+        }
+        ++move;
+
+        const WheelBlock draw = coverage.missedDraw(random() % coverage.missedCount());
+        Swap best{-1, 0, 0};
+        int64_t bestDelta = 0;
+        int ties = 0;
+        near.clear();
+        for (size_t i = 0; i < blocks.size(); ++i)
+            if (__builtin_popcount(blocks[i] & draw) == design.hits - 1)
+                near.push_back(i);
+        if (options.ticketsPerMove > 0 && near.size() > size_t(options.ticketsPerMove)) {
+            for (size_t k = 0; k < size_t(options.ticketsPerMove); ++k)
+                std::swap(near[k], near[k + random() % (near.size() - k)]);
+            near.resize(size_t(options.ticketsPerMove));
+        }
+        for (size_t i : near) {
+            const WheelBlock block = blocks[i];
+            int blockTies = 0;
+            const SwapChoice choice = bestSwapToward(
+                coverage, design, block, draw, [&](int y) { return barred[i * 32 + y] <= move; },
+                random, blockTies);
+            if (choice.x < 0)
+                continue;
+            if (best.ticket < 0 || choice.delta < bestDelta) {
+                best = {static_cast<int>(i), choice.x, choice.y};
+                bestDelta = choice.delta;
+                ties = blockTies;
+            } else if (choice.delta == bestDelta) {
+                ties += blockTies;
+                if (random() % ties < static_cast<uint64_t>(blockTies))
+                    best = {static_cast<int>(i), choice.x, choice.y};
+            }
+        }
+        if (best.ticket < 0) {
+            // No ticket is one place short of the draw, or every such swap is barred: a ticket at
+            // random takes a place of the draw.
+            const int i = static_cast<int>(random() % blocks.size());
+            const WheelBlock in = draw & ~blocks[i];
+            const WheelBlock out = blocks[i] & ~draw;
+            if (!in || !out)
+                continue;
+            best = {i, randomBit(out, random), randomBit(in, random)};
+            bestDelta = 1;
+        }
+        if (bestDelta >= 0 && options.onlyLighter) {
+            coverage.weighMissed();
+            continue;
+        }
+        const WheelBlock block = blocks[best.ticket];
+        coverage.swap(block, best.x, best.y);
+        blocks[best.ticket] = (block & ~(WheelBlock(1) << best.x)) | (WheelBlock(1) << best.y);
+        barred[best.ticket * 32 + best.x] =
+            move + static_cast<uint64_t>(options.tenure) + random() % 3;
+        if (bestDelta >= 0)
+            coverage.weighMissed();
+    }
+    result.moves = move;
+    result.seconds = elapsed();
+    if (!proveWheel(design, result.blocks).holds)
+        throw std::logic_error("the weighted wheel search lost its guarantee");
+    return result;
+}

@@ -1,0 +1,232 @@
+// Shrinks a wheel table with the weighted search (lottery/wheelweighted.h), starting from the
+// smallest proven wheel at hand: the table in the folder, the table for v + 1 with a place taken
+// out, or the table for v - 1 with tickets added greedily until the new place is met. Writes the
+// table only when the result is proven and smaller.
+//
+//   wheelweighted <code> <v> [--seconds S] [--seed N] [--tenure T] [--tickets N] [--dir FOLDER]
+//                 [--from table|larger|smaller|best] [--verbose 0|1]
+//
+// code is 65, 64, 54, 55 or 44; --from picks one start (default best: the smallest of them);
+// --tickets weighs the swaps of only that many of the tickets near the missed draw each move;
+// --verbose prints the size searched and the draws it misses now and then.
+// Prints one line: the shipped size, the start's size, the size reached and the seconds spent.
+
+#include "wheelweighted.h"
+#include "wheeldesign.h"
+#include "wheeltables.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+bool guaranteeOf(const std::string &code, WheelGuarantee &guarantee)
+{
+    for (WheelGuarantee g : AllWheelGuarantees) {
+        if (guaranteeCode(g) == code) {
+            guarantee = g;
+            return true;
+        }
+    }
+    return false;
+}
+
+WheelBlocks readTable(const std::string &path, const WheelDesign &design)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    std::stringstream text;
+    text << in.rdbuf();
+    WheelBlocks blocks = parseWheelTable(text.str(), design.points, design.block);
+    return proveWheel(design, blocks).holds ? blocks : WheelBlocks();
+}
+
+// The wheel for v + 1 places without the last one: a ticket that holds it takes the lowest place
+// it lacks instead, which meets every draw over the first v places at least as well.
+WheelBlocks withoutLastPlace(const WheelBlocks &larger, int points)
+{
+    const WheelBlock last = WheelBlock(1) << points;
+    std::set<WheelBlock> blocks;
+    for (WheelBlock block : larger) {
+        if (block & last) {
+            block &= ~last;
+            block |= WheelBlock(1) << __builtin_ctz(~block);
+        }
+        blocks.insert(block);
+    }
+    return WheelBlocks(blocks.begin(), blocks.end());
+}
+
+// The wheel for v - 1 places and, ticket by ticket, the one among random tickets around a missed
+// draw that meets the most missed draws, until every draw over v places is met.
+WheelBlocks withNewPlace(const WheelBlocks &smaller, const WheelDesign &design, uint64_t seed)
+{
+    if (smaller.empty())
+        return {};
+    std::mt19937_64 random(seed);
+    WheelBlocks blocks = smaller;
+    const WheelBlock all = (WheelBlock(1) << design.points) - 1;
+    auto met = [&](WheelBlock draw) {
+        for (WheelBlock block : blocks)
+            if (__builtin_popcount(block & draw) >= design.hits)
+                return true;
+        return false;
+    };
+    std::vector<WheelBlock> missed;
+    for (WheelBlock draw = (WheelBlock(1) << design.condition) - 1; draw <= all;
+         draw = nextSubset(draw))
+        if (!met(draw))
+            missed.push_back(draw);
+    while (!missed.empty()) {
+        WheelBlock best = 0;
+        size_t bestGain = 0;
+        for (int c = 0; c < 200; ++c) {
+            const WheelBlock draw = missed[random() % missed.size()];
+            WheelBlock block = 0;
+            for (WheelBlock from = draw; __builtin_popcount(block) < design.hits;) {
+                const int n = __builtin_popcount(from);
+                WheelBlock m = from;
+                for (int pick = static_cast<int>(random() % n); pick > 0; --pick)
+                    m &= m - 1;
+                block |= m & (~m + 1);
+                from &= ~block;
+            }
+            while (__builtin_popcount(block) < design.block) {
+                const int p = static_cast<int>(random() % design.points);
+                block |= WheelBlock(1) << p;
+            }
+            size_t gain = 0;
+            for (WheelBlock d : missed)
+                gain += __builtin_popcount(block & d) >= design.hits;
+            if (gain > bestGain) {
+                best = block;
+                bestGain = gain;
+            }
+        }
+        blocks.push_back(best);
+        std::vector<WheelBlock> still;
+        for (WheelBlock d : missed)
+            if (__builtin_popcount(best & d) < design.hits)
+                still.push_back(d);
+        missed.swap(still);
+    }
+    return blocks;
+}
+
+void writeTable(const std::string &path, const WheelBlocks &blocks)
+{
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << wheelTableText(blocks);
+        out.flush();
+        if (!out) {
+            std::cerr << "cannot write " << temporary << "\n";
+            std::exit(1);
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::cerr << "cannot replace " << path << "\n";
+        std::exit(1);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        std::cerr << "usage: wheelweighted <65|64|54|55|44> <v> [--seconds S] [--seed N] "
+                     "[--tenure T] [--tickets N] [--dir FOLDER] [--from table|larger|smaller|best] "
+                     "[--verbose 0|1]\n";
+        return 2;
+    }
+    WheelGuarantee guarantee;
+    if (!guaranteeOf(argv[1], guarantee)) {
+        std::cerr << "unknown guarantee " << argv[1] << "\n";
+        return 2;
+    }
+    const int reds = std::atoi(argv[2]);
+    WeightedWheelOptions options;
+    options.maxSeconds = 60;
+    std::string folder = "lottery/wheels";
+    std::string from = "best";
+    bool verbose = false;
+    for (int i = 3; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--seconds"))
+            options.maxSeconds = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--seed"))
+            options.seed = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--tenure"))
+            options.tenure = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--tickets"))
+            options.ticketsPerMove = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--lighter"))
+            options.onlyLighter = std::atoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--exchange"))
+            options.exchangeTickets = std::atoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--verbose"))
+            verbose = std::atoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--dir"))
+            folder = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--from"))
+            from = argv[i + 1];
+    }
+    const WheelDesign design = wheelDesign(guarantee, reds);
+    if (reds < 7 || reds > MaxWheelReds || !design.isValid()) {
+        std::cerr << "v out of range\n";
+        return 2;
+    }
+    const std::string name = wheelTableName(guarantee, reds);
+    const std::string path = folder + "/" + name + ".txt";
+    auto tableOf = [&](int v) {
+        return readTable(folder + "/" + wheelTableName(guarantee, v) + ".txt",
+                         wheelDesign(guarantee, v));
+    };
+
+    const WheelBlocks shipped = tableOf(reds);
+    WheelBlocks start;
+    auto consider = [&](const std::string &which, const WheelBlocks &candidate) {
+        if ((from == "best" || from == which) && !candidate.empty() &&
+            proveWheel(design, candidate).holds &&
+            (start.empty() || candidate.size() < start.size()))
+            start = candidate;
+    };
+    consider("table", shipped);
+    if (reds < MaxWheelReds)
+        consider("larger", withoutLastPlace(tableOf(reds + 1), reds));
+    if (reds > MinWheelReds)
+        consider("smaller", withNewPlace(tableOf(reds - 1), design, options.seed));
+    if (start.empty()) {
+        std::cerr << name << ": no proven wheel to start from\n";
+        return 1;
+    }
+
+    uint64_t calls = 0;
+    if (verbose) {
+        options.progress = [&](int best, int trying, int missed) {
+            if (++calls % 25 == 0)
+                std::fprintf(stderr, "best %d trying %d missed %d\n", best, trying, missed);
+            return true;
+        };
+    }
+    const WeightedWheelResult result = searchWeightedWheel(design, options, start);
+    if (!proveWheel(design, result.blocks).holds) {
+        std::cerr << name << ": not proven\n";
+        return 1;
+    }
+    if (shipped.empty() || result.blocks.size() < shipped.size())
+        writeTable(path, result.blocks);
+    std::printf("%s shipped %zu start %zu reached %zu seconds %.1f moves %llu\n", name.c_str(),
+                shipped.size(), start.size(), result.blocks.size(), result.seconds,
+                static_cast<unsigned long long>(result.moves));
+    return 0;
+}
