@@ -103,7 +103,7 @@ WheelWindow::WheelWindow(QWidget *parent)
     connect(m_saveButton, &QPushButton::clicked, this, guarded([this] { saveTickets(); }));
 
     // Esc stops a running search first, the next one closes; Ctrl+W stops and closes.
-    setUpToolWindow(this, QSize(780, 580),
+    setUpToolWindow(this, QSize(780, 640),
                     {[this] { return m_run->running(); },
                      [this] {
                          m_run->cancel();
@@ -190,7 +190,7 @@ QWidget *WheelWindow::buildResultPart()
     m_tickets->setObjectName(QStringLiteral("wheelTickets"));
     m_tickets->setItemDelegate(new TicketBallsDelegate(m_tickets));
     m_tickets->setUniformItemSizes(true);
-    m_tickets->setMinimumSize(320, 340);
+    m_tickets->setMinimumSize(320, 200);
     layout->addWidget(m_tickets, 1);
     return box;
 }

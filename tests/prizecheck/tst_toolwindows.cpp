@@ -1,14 +1,19 @@
 // Run on offscreen screens of 1600x1000 and 1366x768 pixels, at scale factors 1 and 2 (set by
 // CTest): the prize check, the trend chart and the bet ledger open inside the screen's available
-// area, over the main window, and keep the size and place the user gave them.
+// area, over the main window, and keep the size and place the user gave them; a wheel is shown
+// without scrolling where the screen has room for it.
 #include "../mainwindow/mainwindowfixture.h"
 #include "prizecheckwindow.h"
 #include "toolwindow.h"
 #include "trendchartwindow.h"
+#include "typing.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -51,6 +56,8 @@ private slots:
     void opensInsideTheScreenOverTheMainWindow();
     void keepsTheGeometryTheUserGave_data();
     void keepsTheGeometryTheUserGave();
+    void showsAWheelWithoutScrolling_data();
+    void showsAWheelWithoutScrolling();
 
 private:
     QWidget *open(const QByteArray &which);
@@ -68,14 +75,17 @@ void TestToolWindows::cleanup()
     tearDownFixture();
 }
 
-// Opens the window through its shortcut: Ctrl+J on the ticket list, Ctrl+T and Ctrl+L on the
-// grid.
+// Opens the window through its shortcut: Ctrl+J on the ticket list, Ctrl+T, Ctrl+L and Ctrl+R on
+// the grid.
 QWidget *TestToolWindows::open(const QByteArray &which)
 {
     const bool prize = which == "prizeCheck";
     QWidget *from = prize ? static_cast<QWidget *>(control<QListWidget>("CheckListBox1"))
                           : control<QWidget>("RxDBGrid1");
-    const Qt::Key key = prize ? Qt::Key_J : which == "ledger" ? Qt::Key_L : Qt::Key_T;
+    const Qt::Key key = prize               ? Qt::Key_J
+                        : which == "ledger" ? Qt::Key_L
+                        : which == "wheel"  ? Qt::Key_R
+                                            : Qt::Key_T;
     QApplication::setActiveWindow(m_main.get());
     from->setFocus();
     QTest::keyClick(from, key, Qt::ControlModifier);
@@ -164,6 +174,47 @@ void TestToolWindows::keepsTheGeometryTheUserGave()
     m_main->move(area.center() - QPoint(50, 50));
     QCOMPARE(open(window), tool);
     QCOMPARE(tool->geometry(), chosen);
+}
+
+void TestToolWindows::showsAWheelWithoutScrolling_data()
+{
+    QTest::addColumn<double>("textScale");
+    QTest::newRow("the platform's text") << 1.0;
+    QTest::newRow("text half as large again, as a player may set it") << 1.5;
+}
+
+// The wheel's texts and tickets come in once reds are chosen: the window then needs no scroll
+// bar unless it already fills the screen's height (or width).
+void TestToolWindows::showsAWheelWithoutScrolling()
+{
+    QFETCH(double, textScale);
+    const QFont platformFont = QApplication::font();
+    QFont font = platformFont;
+    font.setPointSizeF(platformFont.pointSizeF() * textScale);
+    QApplication::setFont(font);
+    const auto restoreFont = qScopeGuard([&platformFont] { QApplication::setFont(platformFont); });
+    QWidget *tool = open("wheel");
+    QVERIFY(tool);
+    auto *reds = tool->findChild<QLineEdit *>("wheelRedEdit");
+    QVERIFY(reds);
+    QApplication::setActiveWindow(tool);
+    QTest::mouseClick(reds, Qt::LeftButton);
+    QVERIFY(commit("01-12"));
+    QTRY_COMPARE(tool->findChild<QListWidget *>("wheelTickets")->count(), 38);
+    QCoreApplication::sendPostedEvents();
+    const QRect area = tool->screen()->availableGeometry();
+    const QRect frame = tool->frameGeometry();
+    auto *scroll = tool->findChild<QScrollArea *>("toolWindowScroll");
+    QVERIFY(scroll);
+    const QString seen = QString("frame %1x%2 in %3x%4")
+                             .arg(frame.width())
+                             .arg(frame.height())
+                             .arg(area.width())
+                             .arg(area.height());
+    if (frame.height() < area.height())
+        QVERIFY2(scroll->verticalScrollBar()->maximum() == 0, qPrintable(seen));
+    if (frame.width() < area.width())
+        QVERIFY2(scroll->horizontalScrollBar()->maximum() == 0, qPrintable(seen));
 }
 
 QTEST_MAIN(TestToolWindows)
