@@ -9,7 +9,9 @@
 # the known constructions, so the tables are searched from 20 reds down. The temperature of the place by
 # place search suits each guarantee: a swap of one place changes how many draws are met by a few
 # for 中5保5 and 中4保4, by hundreds for 中6保4. Then a tabu search goes on from the table for the
-# seconds once more (where annealing stalls, it moved 中6保5 and 中4保4 on most).
+# seconds once more (where annealing stalls, it moved 中6保5 and 中4保4 on most). Last, from 8 reds
+# up, a tabu search for the seconds from the table for v - 1 with greedy tickets added for the
+# draws it misses (a start unlike the others, however large).
 set -e
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -30,5 +32,10 @@ for code in $codes; do
         "$program" "$code" "$v" --seconds "$seconds" --temperature "$temperature" \
             --group "$groups" --orbit-seconds "$seconds" --dir lottery/wheels
         "$program" "$code" "$v" --seconds "$seconds" --tabu 10 --dir lottery/wheels
+    done
+    for v in $(printf '%s\n' $reds | sort -n); do
+        [ "$v" -gt 7 ] || continue
+        "$program" "$code" "$v" --seconds "$seconds" --tabu 10 --from-smaller 1 \
+            --dir lottery/wheels
     done
 done
