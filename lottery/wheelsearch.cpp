@@ -185,6 +185,22 @@ WheelBlocks greedyWheel(const WheelDesign &design, uint64_t seed)
     return greedyOn(coverage, design, random);
 }
 
+WheelBlocks completeWheel(const WheelDesign &design, const WheelBlocks &tickets, uint64_t seed)
+{
+    checkDesign(design);
+    std::mt19937_64 random(seed);
+    Coverage coverage(design);
+    for (WheelBlock block : tickets) {
+        if (__builtin_popcount(block) != design.block || (block & ~coverage.all()))
+            throw std::invalid_argument("a ticket does not fit the wheel");
+        coverage.add(block);
+    }
+    WheelBlocks blocks = tickets;
+    const WheelBlocks more = greedyOn(coverage, design, random);
+    blocks.insert(blocks.end(), more.begin(), more.end());
+    return blocks;
+}
+
 WheelSearchResult searchWheel(const WheelDesign &design, const WheelSearchOptions &options,
                               const WheelBlocks &start)
 {

@@ -68,6 +68,10 @@ WheelSearchResult searchWheel(const WheelDesign &design, const WheelSearchOption
 // missed draws. Proven.
 WheelBlocks greedyWheel(const WheelDesign &design, uint64_t seed);
 
+// The same after the given tickets (e.g. the wheel for one place fewer): they are kept, and the
+// greedy tickets meet the draws they miss. Proven.
+WheelBlocks completeWheel(const WheelDesign &design, const WheelBlocks &tickets, uint64_t seed);
+
 // The budget of a search the wheel window runs while the player waits: within a second for up to
 // 14 places, a few seconds beyond.
 WheelSearchOptions liveSearchOptions(const WheelDesign &design);

@@ -11,7 +11,9 @@
 # for 中5保5 and 中4保4, by hundreds for 中6保4. Then a tabu search goes on from the table for the
 # seconds once more (where annealing stalls, it moved 中6保5 and 中4保4 on most), and the 中6保4
 # tables are searched for the seconds once more by tools/wheelweighted, which weighs the draws it
-# keeps missing (swaps only when they lighten the missed weight).
+# keeps missing (swaps only when they lighten the missed weight). Last, from 8 reds up, a tabu
+# search for the seconds from the table for v - 1 with greedy tickets added for the draws it
+# misses (a start unlike the others, however large).
 set -e
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -37,5 +39,10 @@ for code in $codes; do
         if [ "$code" = 64 ]; then
             "$weighted" "$code" "$v" --seconds "$seconds" --lighter 1 --dir lottery/wheels
         fi
+    done
+    for v in $(printf '%s\n' $reds | sort -n); do
+        [ "$v" -gt 7 ] || continue
+        "$program" "$code" "$v" --seconds "$seconds" --tabu 10 --from-smaller 1 \
+            --dir lottery/wheels
     done
 done

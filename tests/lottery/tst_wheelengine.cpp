@@ -2,6 +2,7 @@
 #include "wheelorbits.h"
 #include "wheelplay.h"
 #include "wheelsearch.h"
+#include "wheeltables.h"
 
 #include <QtTest>
 
@@ -61,6 +62,8 @@ private slots:
     void searchStopsWhenCancelledWithAProvenWheel();
     void searchStopsAtItsTarget();
     void tabuSearchFindsSmallProvenWheels_data();
+    void completingKeepsTheTicketsAndMeetsEveryDraw_data();
+    void completingKeepsTheTicketsAndMeetsEveryDraw();
     void tabuSearchFindsSmallProvenWheels();
     void orbitsAreTheImagesUnderTheGroup_data();
     void orbitsAreTheImagesUnderTheGroup();
@@ -273,6 +276,35 @@ void TestWheelEngine::tabuSearchFindsSmallProvenWheels()
     WheelBlocks sorted = result.blocks;
     std::sort(sorted.begin(), sorted.end());
     QVERIFY(std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end());
+}
+
+void TestWheelEngine::completingKeepsTheTicketsAndMeetsEveryDraw_data()
+{
+    QTest::addColumn<WheelGuarantee>("guarantee");
+    QTest::addColumn<int>("reds");
+    using G = WheelGuarantee;
+    QTest::newRow("64 from 15 to 16") << G::Six4 << 16;
+    QTest::newRow("65 from 11 to 12") << G::Six5 << 12;
+    QTest::newRow("44 from 9 to 10") << G::Four4 << 10;
+    QTest::newRow("55 from 8 to 9") << G::Five5 << 9;
+}
+
+void TestWheelEngine::completingKeepsTheTicketsAndMeetsEveryDraw()
+{
+    QFETCH(WheelGuarantee, guarantee);
+    QFETCH(int, reds);
+    const WheelDesign design = wheelDesign(guarantee, reds);
+    const WheelBlocks fewer = shippedWheel(guarantee, reds - 1);
+    QVERIFY(!fewer.empty());
+    // The smaller wheel misses draws that hold the new place.
+    QVERIFY(!proveWheel(design, fewer).holds);
+    const WheelBlocks grown = completeWheel(design, fewer, 5);
+    QVERIFY(proveWheel(design, grown).holds);
+    QVERIFY(grown.size() > fewer.size());
+    QVERIFY(std::equal(fewer.begin(), fewer.end(), grown.begin()));
+    // A ticket that does not fit the places is refused.
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             completeWheel(design, {WheelBlock(0x3F) << (reds - 5)}, 5));
 }
 
 void TestWheelEngine::orbitsAreTheImagesUnderTheGroup_data()

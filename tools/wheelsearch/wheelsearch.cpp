@@ -1,10 +1,11 @@
 // Searches a smaller wheel for one guarantee and v, starting from the best proven one at hand:
-// the table in the folder, the table for v + 1 with its last place taken out, or a known
-// construction, or the best wheel a search over the orbits of a group finds. Writes the table
-// only when the result is proven and smaller.
+// the table in the folder, the table for v + 1 with its last place taken out, the table for
+// v - 1 with greedy tickets added for the draws it misses, a known construction, or the best
+// wheel a search over the orbits of a group finds. Writes the table only when the result is
+// proven and smaller.
 //
 //   wheelsearch <code> <v> [--seconds S] [--temperature T] [--tabu TENURE] [--seed N]
-//               [--fresh SIZE] [--dir FOLDER]
+//               [--fresh SIZE] [--from-smaller 0|1] [--dir FOLDER]
 //               [--group NAME|cyclic|all ... [--orbit-seconds S] [--orbit-weights 0|1]
 //                [--orbit-temperature T]]
 //
@@ -14,7 +15,8 @@
 // --orbit-weights 0), each result a start like the others; then the place-by-place search goes on
 // from the best start for the seconds: annealed, or with --tabu a tabu search (the best swap of
 // every ticket one place short of a missed draw, a place taken out kept out for about TENURE
-// moves). --fresh SIZE starts it from that many random tickets instead.
+// moves). --fresh SIZE starts it from that many random tickets instead, --from-smaller 1 from the
+// table for v - 1 and its added tickets, however many they are.
 // Prints a line for each group and one for the table: the size it started from, the size reached
 // and the seconds spent.
 
@@ -142,8 +144,9 @@ int main(int argc, char **argv)
 {
     if (argc < 3) {
         std::cerr << "usage: wheelsearch <65|64|54|55|44> <v> [--seconds S] [--temperature T] "
-                     "[--seed N] [--final T] [--cycle MOVES] [--best 0|1] [--tabu TENURE] [--fresh "
-                     "SIZE [--grow MOVES]] [--dir FOLDER] [--group NAME|cyclic|all ...] "
+                     "[--seed N] [--final T] [--cycle MOVES] [--best 0|1] [--tabu TENURE] "
+                     "[--from-smaller 0|1] [--fresh SIZE [--grow MOVES]] [--dir FOLDER] "
+                     "[--group NAME|cyclic|all ...] "
                      "[--orbit-seconds S] [--orbit-weights 0|1] [--orbit-temperature T]\n";
         return 2;
     }
@@ -161,6 +164,7 @@ int main(int argc, char **argv)
     bool orbitWeights = true;
     double orbitSeconds = -1;
     double orbitTemperature = -1;
+    bool fromSmaller = false;
     for (int i = 3; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--seconds"))
             options.maxSeconds = std::atof(argv[i + 1]);
@@ -178,6 +182,8 @@ int main(int argc, char **argv)
             options.randomStart = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--best"))
             options.bestSwap = std::atoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--from-smaller"))
+            fromSmaller = std::atoi(argv[i + 1]) != 0;
         else if (!std::strcmp(argv[i], "--tabu"))
             options.tabuTenure = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--dir"))
@@ -211,6 +217,17 @@ int main(int argc, char **argv)
         consider(withoutLastPlace(
             readTable(folder + "/" + wheelTableName(guarantee, reds + 1) + ".txt", larger),
             design));
+    }
+    if (reds > MinWheelReds) {
+        const WheelDesign smaller = wheelDesign(guarantee, reds - 1);
+        const WheelBlocks fewer =
+            readTable(folder + "/" + wheelTableName(guarantee, reds - 1) + ".txt", smaller);
+        if (!fewer.empty()) {
+            const WheelBlocks grown = completeWheel(design, fewer, options.seed);
+            if (fromSmaller)
+                start = grown;
+            consider(grown);
+        }
     }
     if (guarantee == WheelGuarantee::Five5 && reds == 12)
         consider(steiner5612());
