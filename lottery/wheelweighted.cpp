@@ -521,7 +521,7 @@ WeightedWheelResult searchWeightedWheel(const WheelDesign &design,
             best = {i, randomBit(out, random), randomBit(in, random)};
             bestDelta = 1;
         }
-        if (bestDelta >= 0 && options.onlyLighter) {
+        if (options.onlyLighter && (bestDelta > 0 || (bestDelta == 0 && !options.evenSwaps))) {
             coverage.weighMissed();
             continue;
         }

@@ -31,6 +31,8 @@ struct WeightedWheelOptions
     // Make only the swaps that lighten the missed draws' weight; otherwise weigh them and pick
     // another.
     bool onlyLighter = false;
+    // With onlyLighter: make the swaps that leave the weight as it is too.
+    bool evenSwaps = false;
     // Exchange whole tickets instead of swapping places: see TicketExchange.
     bool exchangeTickets = false;
     uint64_t seed = 1;

@@ -52,22 +52,32 @@ void TestWheelWeighted::shrinksTheGreedyStartToAProvenWheel_data()
     QTest::addColumn<QList<int>>("design"); // points, block, condition, hits
     QTest::addColumn<bool>("exchange");
     QTest::addColumn<bool>("lighter");
+    QTest::addColumn<bool>("even");
     QTest::addColumn<int>("ticketsPerMove");
     QTest::addColumn<int>("atMost"); // the size it must reach
     // atMost: the shipped tables' sizes, which these searches reach within the budget.
-    QTest::newRow("64 over 12, swaps") << QList<int>{12, 6, 6, 4} << false << false << 0 << 6;
+    QTest::newRow("64 over 12, swaps")
+        << QList<int>{12, 6, 6, 4} << false << false << false << 0 << 6;
     QTest::newRow("64 over 13, lighter swaps")
-        << QList<int>{13, 6, 6, 4} << false << true << 0 << 10;
+        << QList<int>{13, 6, 6, 4} << false << true << false << 0 << 10;
     QTest::newRow("64 over 13, one ticket a move")
-        << QList<int>{13, 6, 6, 4} << false << true << 1 << 10;
-    QTest::newRow("64 over 13, exchange") << QList<int>{13, 6, 6, 4} << true << false << 0 << 10;
-    QTest::newRow("65 over 10, swaps") << QList<int>{10, 6, 6, 5} << false << false << 0 << 14;
-    QTest::newRow("65 over 10, exchange") << QList<int>{10, 6, 6, 5} << true << false << 0 << 14;
-    QTest::newRow("54 over 11, exchange") << QList<int>{11, 6, 5, 4} << true << false << 0 << 10;
-    QTest::newRow("44 over 10, swaps") << QList<int>{10, 6, 4, 4} << false << true << 0 << 20;
-    QTest::newRow("44 over 10, exchange") << QList<int>{10, 6, 4, 4} << true << false << 0 << 20;
+        << QList<int>{13, 6, 6, 4} << false << true << false << 1 << 10;
+    QTest::newRow("64 over 13, lighter and even swaps")
+        << QList<int>{13, 6, 6, 4} << false << true << true << 0 << 10;
+    QTest::newRow("64 over 13, exchange")
+        << QList<int>{13, 6, 6, 4} << true << false << false << 0 << 10;
+    QTest::newRow("65 over 10, swaps")
+        << QList<int>{10, 6, 6, 5} << false << false << false << 0 << 14;
+    QTest::newRow("65 over 10, exchange")
+        << QList<int>{10, 6, 6, 5} << true << false << false << 0 << 14;
+    QTest::newRow("54 over 11, exchange")
+        << QList<int>{11, 6, 5, 4} << true << false << false << 0 << 10;
+    QTest::newRow("44 over 10, swaps")
+        << QList<int>{10, 6, 4, 4} << false << true << false << 0 << 20;
+    QTest::newRow("44 over 10, exchange")
+        << QList<int>{10, 6, 4, 4} << true << false << false << 0 << 20;
     QTest::newRow("65 with a banker: tickets of five over 10")
-        << QList<int>{10, 5, 5, 4} << true << false << 0 << 18;
+        << QList<int>{10, 5, 5, 4} << true << false << false << 0 << 18;
 }
 
 void TestWheelWeighted::shrinksTheGreedyStartToAProvenWheel()
@@ -75,6 +85,7 @@ void TestWheelWeighted::shrinksTheGreedyStartToAProvenWheel()
     QFETCH(QList<int>, design);
     QFETCH(bool, exchange);
     QFETCH(bool, lighter);
+    QFETCH(bool, even);
     QFETCH(int, ticketsPerMove);
     QFETCH(int, atMost);
     const WheelDesign d{design[0], design[1], design[2], design[3]};
@@ -85,6 +96,7 @@ void TestWheelWeighted::shrinksTheGreedyStartToAProvenWheel()
     options.targetSize = atMost;
     options.exchangeTickets = exchange;
     options.onlyLighter = lighter;
+    options.evenSwaps = even;
     options.ticketsPerMove = ticketsPerMove;
     options.seed = 3;
     const WeightedWheelResult result = searchWeightedWheel(d, options, start);

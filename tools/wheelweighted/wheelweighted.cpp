@@ -3,13 +3,16 @@
 // out, or the table for v - 1 with tickets added greedily until the new place is met. Writes the
 // table only when the result is proven and smaller.
 //
-//   wheelweighted <code> <v> [--seconds S] [--seed N] [--tenure T] [--tickets N] [--dir FOLDER]
+//   wheelweighted <code> <v> [--seconds S] [--seed N] [--tenure T] [--tickets N]
+//                 [--lighter 0|1 [--even 0|1]] [--exchange 0|1] [--dir FOLDER]
 //                 [--from table|larger|smaller|best] [--verbose 0|1]
 //
 // code is 65, 64, 54, 55 or 44; --from picks one start (default best: the smallest of them);
-// --tickets weighs the swaps of only that many of the tickets near the missed draw each move;
-// --verbose prints the size searched and the draws it misses now and then.
-// Prints one line: the shipped size, the start's size, the size reached and the seconds spent.
+// --lighter makes only the swaps that lighten the missed draws' weight (--even: or leave it as it
+// is); --exchange trades whole tickets instead of swapping places; --tickets weighs the swaps of
+// only that many of the tickets near the missed draw each move; --verbose prints the size searched
+// and the draws it misses now and then. Prints one line: the shipped size, the start's size, the
+// size reached and the seconds spent.
 
 #include "wheelweighted.h"
 #include "wheeldesign.h"
@@ -145,8 +148,8 @@ int main(int argc, char **argv)
 {
     if (argc < 3) {
         std::cerr << "usage: wheelweighted <65|64|54|55|44> <v> [--seconds S] [--seed N] "
-                     "[--tenure T] [--tickets N] [--dir FOLDER] [--from table|larger|smaller|best] "
-                     "[--verbose 0|1]\n";
+                     "[--tenure T] [--tickets N] [--lighter 0|1 [--even 0|1]] [--exchange 0|1] "
+                     "[--dir FOLDER] [--from table|larger|smaller|best] [--verbose 0|1]\n";
         return 2;
     }
     WheelGuarantee guarantee;
@@ -171,6 +174,8 @@ int main(int argc, char **argv)
             options.ticketsPerMove = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--lighter"))
             options.onlyLighter = std::atoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--even"))
+            options.evenSwaps = std::atoi(argv[i + 1]) != 0;
         else if (!std::strcmp(argv[i], "--exchange"))
             options.exchangeTickets = std::atoi(argv[i + 1]) != 0;
         else if (!std::strcmp(argv[i], "--verbose"))
