@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wheeldesign.h"
+#include "wheelorbits.h"
 
 #include <cstdint>
 #include <functional>
@@ -35,6 +36,10 @@ struct WeightedWheelOptions
     bool evenSwaps = false;
     // Exchange whole tickets instead of swapping places: see TicketExchange.
     bool exchangeTickets = false;
+    // With generators (and not exchangeTickets): search only wheels this group maps onto
+    // themselves, from a start it maps onto itself. A move then swaps a place of a ticket and of
+    // every image of it, and whole orbits of tickets are dropped.
+    WheelGroup group;
     uint64_t seed = 1;
     // Called about every 4096 moves with the smallest proven size so far, the size being searched
     // and the draws it misses; returning false stops the search (the best wheel is kept).
@@ -49,7 +54,8 @@ struct WeightedWheelResult
 };
 
 // start: a proven wheel to shrink (throws std::invalid_argument when it does not hold, is empty,
-// or the design has more than MaxWeightedWheelPoints places).
+// the design has more than MaxWeightedWheelPoints places, or a group is given that does not map
+// it onto itself).
 WeightedWheelResult searchWeightedWheel(const WheelDesign &design,
                                         const WeightedWheelOptions &options,
                                         const WheelBlocks &start);

@@ -1,3 +1,4 @@
+#include "wheelorbits.h"
 #include "wheelsearch.h"
 #include "wheeltables.h"
 #include "wheelweighted.h"
@@ -43,6 +44,8 @@ class TestWheelWeighted : public QObject
 private slots:
     void shrinksTheGreedyStartToAProvenWheel_data();
     void shrinksTheGreedyStartToAProvenWheel();
+    void symmetricWheelsStayMappedOntoThemselves_data();
+    void symmetricWheelsStayMappedOntoThemselves();
     void stopsAtTheTargetOrWhenCancelled();
     void refusesStartsThatDoNotHold();
 };
@@ -105,6 +108,54 @@ void TestWheelWeighted::shrinksTheGreedyStartToAProvenWheel()
     QVERIFY2(static_cast<int>(result.blocks.size()) <= atMost,
              qPrintable(
                  QStringLiteral("reached %1 from %2").arg(result.blocks.size()).arg(start.size())));
+}
+
+void TestWheelWeighted::symmetricWheelsStayMappedOntoThemselves_data()
+{
+    QTest::addColumn<int>("reds");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<int>("atMost");
+    // atMost: what the search reaches within a second or two (the shipped tables: 10, 14, 19).
+    QTest::newRow("13 reds, four cycles of three") << 13 << "cyc:3,3,3,3" << 12;
+    QTest::newRow("14 reds, two cycles of seven") << 14 << "cyc:7,7" << 14;
+    QTest::newRow("15 reds, five cycles of three") << 15 << "cyc:3,3,3,3,3" << 21;
+}
+
+void TestWheelWeighted::symmetricWheelsStayMappedOntoThemselves()
+{
+    QFETCH(int, reds);
+    QFETCH(QString, group);
+    QFETCH(int, atMost);
+    const WheelDesign d = wheelDesign(WheelGuarantee::Six4, reds);
+    WeightedWheelOptions options;
+    options.group = wheelGroup(group.toStdString(), reds);
+    // The greedy wheel and every image of its tickets: mapped onto itself, and far from small.
+    const WheelBlocks start = expandOrbits(options.group, greedyWheel(d, 5));
+    QVERIFY(meetsEveryDraw(d, start));
+
+    options.maxSeconds = 20;
+    options.targetSize = atMost;
+    options.onlyLighter = true;
+    const WeightedWheelResult result = searchWeightedWheel(d, options, start);
+    QVERIFY(wellFormed(d, result.blocks));
+    QVERIFY(meetsEveryDraw(d, result.blocks));
+    QVERIFY2(static_cast<int>(result.blocks.size()) <= atMost,
+             qPrintable(
+                 QStringLiteral("reached %1 from %2").arg(result.blocks.size()).arg(start.size())));
+    const std::set<WheelBlock> tickets(result.blocks.begin(), result.blocks.end());
+    for (WheelBlock block : result.blocks)
+        for (WheelBlock image : blockOrbit(options.group, block))
+            QVERIFY(tickets.count(image));
+
+    // A wheel the group does not map onto itself is refused.
+    WheelBlocks shipped = shippedWheel(WheelGuarantee::Six4, reds);
+    bool mapped = true;
+    const std::set<WheelBlock> shippedTickets(shipped.begin(), shipped.end());
+    for (WheelBlock block : shipped)
+        for (WheelBlock image : blockOrbit(options.group, block))
+            mapped = mapped && shippedTickets.count(image);
+    if (!mapped)
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, searchWeightedWheel(d, options, shipped));
 }
 
 void TestWheelWeighted::stopsAtTheTargetOrWhenCancelled()

@@ -5,17 +5,23 @@
 //
 //   wheelweighted <code> <v> [--seconds S] [--seed N] [--tenure T] [--tickets N]
 //                 [--lighter 0|1 [--even 0|1]] [--exchange 0|1] [--dir FOLDER]
-//                 [--from table|larger|smaller|best] [--verbose 0|1]
+//                 [--from table|larger|smaller|greedy|best] [--verbose 0|1]
+//                 [--group NAME [--orbit-seconds S]]
 //
-// code is 65, 64, 54, 55 or 44; --from picks one start (default best: the smallest of them);
-// --lighter makes only the swaps that lighten the missed draws' weight (--even: or leave it as it
-// is); --exchange trades whole tickets instead of swapping places; --tickets weighs the swaps of
-// only that many of the tickets near the missed draw each move; --verbose prints the size searched
-// and the draws it misses now and then. Prints one line: the shipped size, the start's size, the
-// size reached and the seconds spent.
+// code is 65, 64, 54, 55 or 44; --from picks one start (default best: the smallest of them;
+// greedy: a fresh greedy wheel instead); --lighter makes only the swaps that lighten the missed
+// draws' weight (--even: or leave it as it is); --exchange trades whole tickets instead of
+// swapping places; --tickets weighs the swaps of only that many of the tickets near the missed
+// draw each move; --verbose prints the size searched and the draws it misses now and then.
+// With --group (a name as wheelGroup takes, e.g. cyc:3,3,3,3,3,3), only wheels that group maps
+// onto themselves are searched, from the best wheel of an orbit search of the orbit seconds
+// (default 10). Prints one line: the shipped size, the start's size, the size reached and the
+// seconds spent.
 
 #include "wheelweighted.h"
 #include "wheeldesign.h"
+#include "wheelorbits.h"
+#include "wheelsearch.h"
 #include "wheeltables.h"
 
 #include <cstdio>
@@ -26,6 +32,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -149,7 +156,8 @@ int main(int argc, char **argv)
     if (argc < 3) {
         std::cerr << "usage: wheelweighted <65|64|54|55|44> <v> [--seconds S] [--seed N] "
                      "[--tenure T] [--tickets N] [--lighter 0|1 [--even 0|1]] [--exchange 0|1] "
-                     "[--dir FOLDER] [--from table|larger|smaller|best] [--verbose 0|1]\n";
+                     "[--dir FOLDER] [--from table|larger|smaller|greedy|best] [--verbose 0|1] "
+                     "[--group NAME [--orbit-seconds S]]\n";
         return 2;
     }
     WheelGuarantee guarantee;
@@ -163,6 +171,8 @@ int main(int argc, char **argv)
     std::string folder = "lottery/wheels";
     std::string from = "best";
     bool verbose = false;
+    std::string group;
+    double orbitSeconds = 10;
     for (int i = 3; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--seconds"))
             options.maxSeconds = std::atof(argv[i + 1]);
@@ -182,6 +192,10 @@ int main(int argc, char **argv)
             verbose = std::atoi(argv[i + 1]) != 0;
         else if (!std::strcmp(argv[i], "--dir"))
             folder = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--group"))
+            group = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--orbit-seconds"))
+            orbitSeconds = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--from"))
             from = argv[i + 1];
     }
@@ -210,6 +224,24 @@ int main(int argc, char **argv)
         consider("larger", withoutLastPlace(tableOf(reds + 1), reds));
     if (reds > MinWheelReds)
         consider("smaller", withNewPlace(tableOf(reds - 1), design, options.seed));
+    if (from == "greedy")
+        start = greedyWheel(design, options.seed);
+    if (!group.empty()) {
+        try {
+            options.group = wheelGroup(group, reds);
+        } catch (const std::invalid_argument &error) {
+            std::cerr << error.what() << "\n";
+            return 2;
+        }
+        WheelSearchOptions orbitOptions;
+        orbitOptions.maxSeconds = orbitSeconds;
+        orbitOptions.maxMoves = ~uint64_t(0);
+        orbitOptions.weightedDraws = true;
+        orbitOptions.seed = options.seed;
+        start = searchOrbitWheel(design, options.group, orbitOptions).blocks;
+        std::printf("%s group %s orbit search reached %zu\n", name.c_str(), group.c_str(),
+                    start.size());
+    }
     if (start.empty()) {
         std::cerr << name << ": no proven wheel to start from\n";
         return 1;
