@@ -430,7 +430,7 @@ std::vector<WheelPermutation> groupElements(const WheelGroup &group)
 // The same search over wheels the group maps onto themselves: the tickets fall into orbits, a move
 // swaps a place of one ticket and every image of it, weighed as the ticket's own swap times the
 // size of its orbit, and the orbit whose loss leaves the fewest draws missed is dropped. A swap
-// that would turn a ticket back into one it was within the last tenure moves is barred.
+// that would turn a ticket back into what it was before a swap of the last tenure moves is barred.
 WeightedWheelResult searchSymmetric(const WheelDesign &design, const WeightedWheelOptions &options,
                                     const WheelBlocks &start)
 {
@@ -467,9 +467,15 @@ WeightedWheelResult searchSymmetric(const WheelDesign &design, const WeightedWhe
         return WheelBlocks(all.begin(), all.end());
     };
     const std::vector<WheelPermutation> elements = groupElements(options.group);
-    // Recent moves, as the ticket before and after: the move back is barred.
-    std::vector<std::pair<WheelBlock, WheelBlock>> recent(
-        static_cast<size_t>(std::max(options.tenure, 1)) * elements.size());
+    // Recent moves, as the ticket before and after and the move until which the way back is
+    // barred.
+    struct Recent
+    {
+        WheelBlock from = 0;
+        WheelBlock to = 0;
+        uint64_t until = 0;
+    };
+    std::vector<Recent> recent(static_cast<size_t>(std::max(options.tenure, 1)) * elements.size());
     size_t recentAt = 0;
 
     struct Candidate
@@ -538,7 +544,7 @@ WeightedWheelResult searchSymmetric(const WheelDesign &design, const WeightedWhe
                 [&](int x, int y) {
                     const WheelBlock after = (block & ~(WheelBlock(1) << x)) | (WheelBlock(1) << y);
                     for (const auto &r : recent)
-                        if (r.first == after && r.second == block)
+                        if (r.from == after && r.to == block && r.until > move)
                             return false;
                     return true;
                 },
@@ -586,7 +592,8 @@ WeightedWheelResult searchSymmetric(const WheelDesign &design, const WeightedWhe
         // The orbit's other tickets move with it: each image of the ticket before goes to the
         // same image of the ticket after, so the bar covers them all.
         for (const WheelPermutation &g : elements) {
-            recent[recentAt] = {permuteBlock(g, best.block), permuteBlock(g, after)};
+            recent[recentAt] = {permuteBlock(g, best.block), permuteBlock(g, after),
+                                move + static_cast<uint64_t>(options.tenure)};
             recentAt = (recentAt + 1) % recent.size();
         }
         orbit = images;
