@@ -407,6 +407,49 @@ WeightedWheelResult exchangeTickets(const WheelDesign &design, const WeightedWhe
     return result;
 }
 
+// The wheel with tickets added one by one until every draw is met, each the ticket that meets the
+// most missed draws among all those that meet the first missed one.
+WheelBlocks patched(const WheelDesign &design, WheelBlocks blocks)
+{
+    const WheelBlock all = (WheelBlock(1) << design.points) - 1;
+    std::vector<WheelBlock> missed;
+    for (WheelBlock draw = (WheelBlock(1) << design.condition) - 1; draw <= all;
+         draw = nextSubset(draw)) {
+        bool met = false;
+        for (WheelBlock block : blocks)
+            met = met || __builtin_popcount(block & draw) >= design.hits;
+        if (!met)
+            missed.push_back(draw);
+    }
+    while (!missed.empty()) {
+        const WheelBlock draw = missed.front();
+        WheelBlock best = 0;
+        size_t bestGain = 0;
+        const int top = std::min(design.block, design.condition);
+        for (int i = design.hits; i <= top; ++i) {
+            forEachSubset(draw, i, [&](WheelBlock inside) {
+                forEachSubset(all & ~draw, design.block - i, [&](WheelBlock outside) {
+                    const WheelBlock ticket = inside | outside;
+                    size_t gain = 0;
+                    for (WheelBlock d : missed)
+                        gain += __builtin_popcount(ticket & d) >= design.hits;
+                    if (gain > bestGain) {
+                        best = ticket;
+                        bestGain = gain;
+                    }
+                });
+            });
+        }
+        blocks.push_back(best);
+        std::vector<WheelBlock> still;
+        for (WheelBlock d : missed)
+            if (__builtin_popcount(best & d) < design.hits)
+                still.push_back(d);
+        missed.swap(still);
+    }
+    return blocks;
+}
+
 // Every element of the group, the identity first.
 std::vector<WheelPermutation> groupElements(const WheelGroup &group)
 {
@@ -484,9 +527,18 @@ WeightedWheelResult searchSymmetric(const WheelDesign &design, const WeightedWhe
         WheelBlock block;
     };
     std::vector<Candidate> near;
+    // The wheel one size below the best that missed the fewest draws, to be patched at the end.
+    WheelBlocks closest;
+    int closestMissed = -1;
     uint64_t move = 0;
     for (;;) {
+        if (size < result.blocks.size() &&
+            (closestMissed < 0 || coverage.missedCount() < closestMissed)) {
+            closest = flat();
+            closestMissed = coverage.missedCount();
+        }
         if (coverage.missedCount() == 0) {
+            closestMissed = -1;
             const WheelBlocks blocks = flat();
             if (blocks.size() < result.blocks.size())
                 result.blocks = blocks;
@@ -603,6 +655,11 @@ WeightedWheelResult searchSymmetric(const WheelDesign &design, const WeightedWhe
         if (bestDelta >= 0)
             coverage.weighMissed();
     }
+    if (!closest.empty()) {
+        const WheelBlocks completed = patched(design, closest);
+        if (completed.size() < result.blocks.size())
+            result.blocks = completed;
+    }
     result.moves = move;
     result.seconds = elapsed();
     return result;
@@ -650,9 +707,19 @@ WeightedWheelResult searchWeightedWheel(const WheelDesign &design,
         int y;
     };
     std::vector<size_t> near;
+    // The wheel one ticket short of the best that missed the fewest draws, to be patched at the
+    // end.
+    WheelBlocks closest;
+    int closestMissed = -1;
     uint64_t move = 0;
     for (;;) {
+        if (blocks.size() < result.blocks.size() &&
+            (closestMissed < 0 || coverage.missedCount() < closestMissed)) {
+            closest = blocks;
+            closestMissed = coverage.missedCount();
+        }
         if (coverage.missedCount() == 0) {
+            closestMissed = -1;
             if (blocks.size() < result.blocks.size() &&
                 std::set<WheelBlock>(blocks.begin(), blocks.end()).size() == blocks.size())
                 result.blocks = blocks;
@@ -736,6 +803,11 @@ WeightedWheelResult searchWeightedWheel(const WheelDesign &design,
             move + static_cast<uint64_t>(options.tenure) + random() % 3;
         if (bestDelta >= 0)
             coverage.weighMissed();
+    }
+    if (!closest.empty()) {
+        const WheelBlocks completed = patched(design, closest);
+        if (completed.size() < result.blocks.size())
+            result.blocks = completed;
     }
     result.moves = move;
     result.seconds = elapsed();

@@ -12,8 +12,9 @@
 // it, the one that leaves the lightest weight of draws missed (a swap just undone is barred for a
 // while); when no swap lightens it, every missed draw grows heavier, so that the search is pushed
 // off the draws it keeps missing. When every draw is met, the ticket that alone meets the fewest
-// draws is dropped and the search goes on one ticket smaller. What it returns has passed
-// proveWheel.
+// draws is dropped and the search goes on one ticket smaller. When the budget is spent, the
+// wheel below the best size that missed the fewest draws gets tickets added greedily until every
+// draw is met, and is kept if that makes it smaller. What it returns has passed proveWheel.
 
 // The most places it searches over: it keeps a few bytes for every mask of the places.
 constexpr int MaxWeightedWheelPoints = 22;

@@ -6,7 +6,7 @@
 //   wheelweighted <code> <v> [--seconds S] [--seed N] [--tenure T] [--tickets N]
 //                 [--lighter 0|1 [--even 0|1]] [--exchange 0|1] [--dir FOLDER]
 //                 [--from table|larger|smaller|greedy|best] [--verbose 0|1]
-//                 [--group NAME [--orbit-seconds S]]
+//                 [--group NAME [--orbit-seconds S] [--then S]]
 //
 // code is 65, 64, 54, 55 or 44; --from picks one start (default best: the smallest of them;
 // greedy: a fresh greedy wheel instead); --lighter makes only the swaps that lighten the missed
@@ -15,7 +15,8 @@
 // draw each move; --verbose prints the size searched and the draws it misses now and then.
 // With --group (a name as wheelGroup takes, e.g. cyc:3,3,3,3,3,3), only wheels that group maps
 // onto themselves are searched, from the best wheel of an orbit search of the orbit seconds
-// (default 10). Prints one line: the shipped size, the start's size, the size reached and the
+// (default 10), and with --then, the search without the group goes on from its result for that
+// many seconds. Prints one line: the shipped size, the start's size, the size reached and the
 // seconds spent.
 
 #include "wheelweighted.h"
@@ -157,7 +158,7 @@ int main(int argc, char **argv)
         std::cerr << "usage: wheelweighted <65|64|54|55|44> <v> [--seconds S] [--seed N] "
                      "[--tenure T] [--tickets N] [--lighter 0|1 [--even 0|1]] [--exchange 0|1] "
                      "[--dir FOLDER] [--from table|larger|smaller|greedy|best] [--verbose 0|1] "
-                     "[--group NAME [--orbit-seconds S]]\n";
+                     "[--group NAME [--orbit-seconds S] [--then S]]\n";
         return 2;
     }
     WheelGuarantee guarantee;
@@ -173,6 +174,7 @@ int main(int argc, char **argv)
     bool verbose = false;
     std::string group;
     double orbitSeconds = 10;
+    double thenSeconds = 0;
     for (int i = 3; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--seconds"))
             options.maxSeconds = std::atof(argv[i + 1]);
@@ -194,6 +196,8 @@ int main(int argc, char **argv)
             folder = argv[i + 1];
         else if (!std::strcmp(argv[i], "--group"))
             group = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--then"))
+            thenSeconds = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--orbit-seconds"))
             orbitSeconds = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--from"))
@@ -255,7 +259,17 @@ int main(int argc, char **argv)
             return true;
         };
     }
-    const WeightedWheelResult result = searchWeightedWheel(design, options, start);
+    WeightedWheelResult result = searchWeightedWheel(design, options, start);
+    if (!options.group.generators.empty() && thenSeconds > 0) {
+        std::printf("%s group %s reached %zu\n", name.c_str(), group.c_str(), result.blocks.size());
+        WeightedWheelOptions after = options;
+        after.group = WheelGroup();
+        after.maxSeconds = thenSeconds;
+        const WheelBlocks symmetric = result.blocks;
+        const double seconds = result.seconds;
+        result = searchWeightedWheel(design, after, symmetric);
+        result.seconds += seconds;
+    }
     if (!proveWheel(design, result.blocks).holds) {
         std::cerr << name << ": not proven\n";
         return 1;
