@@ -35,14 +35,16 @@ struct WeightedWheelOptions
     bool onlyLighter = false;
     // With onlyLighter: make the swaps that leave the weight as it is too.
     bool evenSwaps = false;
-    // Exchange whole tickets instead of swapping places: see TicketExchange.
+    // Exchange whole tickets instead of swapping places: each move takes out the ticket whose
+    // draws met by it alone weigh least and puts in, of every possible ticket that meets a missed
+    // draw, the one that meets the heaviest missed draws.
     bool exchangeTickets = false;
     // With generators (and not exchangeTickets): search only wheels this group maps onto
     // themselves, from a start it maps onto itself. A move then swaps a place of a ticket and of
     // every image of it, and whole orbits of tickets are dropped.
     WheelGroup group;
     uint64_t seed = 1;
-    // Called about every 4096 moves with the smallest proven size so far, the size being searched
+    // Called every 1024 or 4096 moves with the smallest proven size so far, the size being searched
     // and the draws it misses; returning false stops the search (the best wheel is kept).
     std::function<bool(int best, int trying, int missed)> progress;
 };
