@@ -175,10 +175,10 @@ SwapChoice bestSwapToward(const WeightedCoverage &coverage, const WheelDesign &d
     SwapChoice best;
     for (WheelBlock i = ins; i; i &= i - 1) {
         const int y = __builtin_ctz(i);
-        if (!allowed(y))
-            continue;
         for (WheelBlock o = outs; o; o &= o - 1) {
             const int x = __builtin_ctz(o);
+            if (!allowed(x, y))
+                continue;
             const int64_t delta = loss[x] - lossWith[x][y] - gain[y][x];
             if (best.x < 0 || delta < best.delta) {
                 best = {x, y, delta};
@@ -407,6 +407,264 @@ WeightedWheelResult exchangeTickets(const WheelDesign &design, const WeightedWhe
     return result;
 }
 
+// The wheel with tickets added one by one until every draw is met, each the ticket that meets the
+// most missed draws among all those that meet the first missed one.
+WheelBlocks patched(const WheelDesign &design, WheelBlocks blocks)
+{
+    const WheelBlock all = (WheelBlock(1) << design.points) - 1;
+    std::vector<WheelBlock> missed;
+    for (WheelBlock draw = (WheelBlock(1) << design.condition) - 1; draw <= all;
+         draw = nextSubset(draw)) {
+        bool met = false;
+        for (WheelBlock block : blocks)
+            met = met || __builtin_popcount(block & draw) >= design.hits;
+        if (!met)
+            missed.push_back(draw);
+    }
+    while (!missed.empty()) {
+        const WheelBlock draw = missed.front();
+        WheelBlock best = 0;
+        size_t bestGain = 0;
+        const int top = std::min(design.block, design.condition);
+        for (int i = design.hits; i <= top; ++i) {
+            forEachSubset(draw, i, [&](WheelBlock inside) {
+                forEachSubset(all & ~draw, design.block - i, [&](WheelBlock outside) {
+                    const WheelBlock ticket = inside | outside;
+                    size_t gain = 0;
+                    for (WheelBlock d : missed)
+                        gain += __builtin_popcount(ticket & d) >= design.hits;
+                    if (gain > bestGain) {
+                        best = ticket;
+                        bestGain = gain;
+                    }
+                });
+            });
+        }
+        blocks.push_back(best);
+        std::vector<WheelBlock> still;
+        for (WheelBlock d : missed)
+            if (__builtin_popcount(best & d) < design.hits)
+                still.push_back(d);
+        missed.swap(still);
+    }
+    return blocks;
+}
+
+// Every element of the group, the identity first.
+std::vector<WheelPermutation> groupElements(const WheelGroup &group)
+{
+    WheelPermutation identity(static_cast<size_t>(group.points));
+    for (int p = 0; p < group.points; ++p)
+        identity[static_cast<size_t>(p)] = p;
+    std::vector<WheelPermutation> elements{identity};
+    std::set<WheelPermutation> known{identity};
+    for (size_t i = 0; i < elements.size(); ++i) {
+        for (const WheelPermutation &g : group.generators) {
+            WheelPermutation product(identity.size());
+            for (size_t p = 0; p < identity.size(); ++p)
+                product[p] = g[static_cast<size_t>(elements[i][p])];
+            if (known.insert(product).second)
+                elements.push_back(product);
+        }
+    }
+    return elements;
+}
+
+// The same search over wheels the group maps onto themselves: the tickets fall into orbits, a move
+// swaps a place of one ticket and every image of it, weighed as the ticket's own swap times the
+// size of its orbit, and the orbit whose loss leaves the fewest draws missed is dropped. A swap
+// that would turn a ticket back into what it was before a swap of the last tenure moves is barred.
+WeightedWheelResult searchSymmetric(const WheelDesign &design, const WeightedWheelOptions &options,
+                                    const WheelBlocks &start)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto began = Clock::now();
+    auto elapsed = [&] {
+        return std::chrono::duration<double>(Clock::now() - began).count();
+    };
+    WeightedWheelResult result;
+    result.blocks = start;
+    std::mt19937_64 random(options.seed);
+    WeightedCoverage coverage(design);
+
+    std::vector<WheelBlocks> orbits;
+    std::set<WheelBlock> seen;
+    for (WheelBlock block : start) {
+        if (seen.count(block))
+            continue;
+        orbits.push_back(blockOrbit(options.group, block));
+        seen.insert(orbits.back().begin(), orbits.back().end());
+    }
+    if (seen.size() != start.size())
+        throw std::invalid_argument("the wheel to shrink is not mapped onto itself by the group");
+    size_t size = 0;
+    for (const WheelBlocks &orbit : orbits) {
+        size += orbit.size();
+        for (WheelBlock block : orbit)
+            coverage.add(block);
+    }
+    auto flat = [&] {
+        std::set<WheelBlock> all;
+        for (const WheelBlocks &orbit : orbits)
+            all.insert(orbit.begin(), orbit.end());
+        return WheelBlocks(all.begin(), all.end());
+    };
+    const std::vector<WheelPermutation> elements = groupElements(options.group);
+    // Recent moves, as the ticket before and after and the move until which the way back is
+    // barred.
+    struct Recent
+    {
+        WheelBlock from = 0;
+        WheelBlock to = 0;
+        uint64_t until = 0;
+    };
+    std::vector<Recent> recent(static_cast<size_t>(std::max(options.tenure, 1)) * elements.size());
+    size_t recentAt = 0;
+
+    struct Candidate
+    {
+        size_t orbit;
+        WheelBlock block;
+    };
+    std::vector<Candidate> near;
+    // The wheel one size below the best that missed the fewest draws, to be patched at the end.
+    WheelBlocks closest;
+    int closestMissed = -1;
+    uint64_t move = 0;
+    for (;;) {
+        if (size < result.blocks.size() &&
+            (closestMissed < 0 || coverage.missedCount() < closestMissed)) {
+            closest = flat();
+            closestMissed = coverage.missedCount();
+        }
+        if (coverage.missedCount() == 0) {
+            closestMissed = -1;
+            const WheelBlocks blocks = flat();
+            if (blocks.size() < result.blocks.size())
+                result.blocks = blocks;
+            if (static_cast<int>(blocks.size()) <= options.targetSize || orbits.size() <= 1)
+                break;
+            size_t drop = 0;
+            int fewest = -1;
+            for (size_t o = 0; o < orbits.size(); ++o) {
+                for (WheelBlock block : orbits[o])
+                    coverage.remove(block);
+                const int missed = coverage.missedCount();
+                for (WheelBlock block : orbits[o])
+                    coverage.add(block);
+                if (fewest < 0 || missed < fewest) {
+                    fewest = missed;
+                    drop = o;
+                }
+            }
+            for (WheelBlock block : orbits[drop])
+                coverage.remove(block);
+            size -= orbits[drop].size();
+            orbits.erase(orbits.begin() + static_cast<std::ptrdiff_t>(drop));
+            continue;
+        }
+        if ((move & 1023) == 0) {
+            if (move >= options.maxMoves || elapsed() >= options.maxSeconds)
+                break;
+            if (options.progress &&
+                !options.progress(static_cast<int>(result.blocks.size()), static_cast<int>(size),
+                                  coverage.missedCount()))
+                break;
+        }
+        ++move;
+
+        const WheelBlock draw = coverage.missedDraw(random() % coverage.missedCount());
+        near.clear();
+        for (size_t o = 0; o < orbits.size(); ++o)
+            for (WheelBlock block : orbits[o])
+                if (__builtin_popcount(block & draw) == design.hits - 1)
+                    near.push_back({o, block});
+        if (options.ticketsPerMove > 0 && near.size() > size_t(options.ticketsPerMove)) {
+            for (size_t k = 0; k < size_t(options.ticketsPerMove); ++k)
+                std::swap(near[k], near[k + random() % (near.size() - k)]);
+            near.resize(size_t(options.ticketsPerMove));
+        }
+        Candidate best{0, 0};
+        SwapChoice bestSwap;
+        int64_t bestDelta = 0;
+        int ties = 0;
+        for (const Candidate &candidate : near) {
+            const WheelBlock block = candidate.block;
+            int blockTies = 0;
+            const SwapChoice choice = bestSwapToward(
+                coverage, design, block, draw,
+                [&](int x, int y) {
+                    const WheelBlock after = (block & ~(WheelBlock(1) << x)) | (WheelBlock(1) << y);
+                    for (const auto &r : recent)
+                        if (r.from == after && r.to == block && r.until > move)
+                            return false;
+                    return true;
+                },
+                random, blockTies);
+            if (choice.x < 0)
+                continue;
+            const int64_t delta =
+                choice.delta * static_cast<int64_t>(orbits[candidate.orbit].size());
+            if (bestSwap.x < 0 || delta < bestDelta) {
+                best = candidate;
+                bestSwap = choice;
+                bestDelta = delta;
+                ties = blockTies;
+            } else if (delta == bestDelta) {
+                ties += blockTies;
+                if (random() % ties < static_cast<uint64_t>(blockTies)) {
+                    best = candidate;
+                    bestSwap = choice;
+                }
+            }
+        }
+        if (near.empty()) {
+            // No ticket is one place short of the draw: a ticket at random takes a place of it.
+            const size_t o = random() % orbits.size();
+            const WheelBlock block = orbits[o][random() % orbits[o].size()];
+            const WheelBlock in = draw & ~block;
+            const WheelBlock out = block & ~draw;
+            if (!in || !out)
+                continue;
+            best = {o, block};
+            bestSwap = {randomBit(out, random), randomBit(in, random), 0};
+            bestDelta = 1;
+        } else if (bestSwap.x < 0 || (options.onlyLighter &&
+                                      (bestDelta > 0 || (bestDelta == 0 && !options.evenSwaps)))) {
+            coverage.weighMissed();
+            continue;
+        }
+        const WheelBlock after =
+            (best.block & ~(WheelBlock(1) << bestSwap.x)) | (WheelBlock(1) << bestSwap.y);
+        WheelBlocks &orbit = orbits[best.orbit];
+        for (WheelBlock block : orbit)
+            coverage.remove(block);
+        size -= orbit.size();
+        const WheelBlocks images = blockOrbit(options.group, after);
+        // The orbit's other tickets move with it: each image of the ticket before goes to the
+        // same image of the ticket after, so the bar covers them all.
+        for (const WheelPermutation &g : elements) {
+            recent[recentAt] = {permuteBlock(g, best.block), permuteBlock(g, after),
+                                move + static_cast<uint64_t>(options.tenure)};
+            recentAt = (recentAt + 1) % recent.size();
+        }
+        orbit = images;
+        size += orbit.size();
+        for (WheelBlock block : orbit)
+            coverage.add(block);
+        if (bestDelta >= 0)
+            coverage.weighMissed();
+    }
+    if (!closest.empty()) {
+        const WheelBlocks completed = patched(design, closest);
+        if (completed.size() < result.blocks.size())
+            result.blocks = completed;
+    }
+    result.moves = move;
+    result.seconds = elapsed();
+    return result;
+}
+
 } // namespace
 
 WeightedWheelResult searchWeightedWheel(const WheelDesign &design,
@@ -418,8 +676,10 @@ WeightedWheelResult searchWeightedWheel(const WheelDesign &design,
         throw std::invalid_argument("wheel design out of range");
     if (start.empty() || !proveWheel(design, start).holds)
         throw std::invalid_argument("the wheel to shrink does not hold");
-    if (options.exchangeTickets) {
-        WeightedWheelResult result = exchangeTickets(design, options, start);
+    if (options.exchangeTickets || !options.group.generators.empty()) {
+        WeightedWheelResult result = options.exchangeTickets
+                                         ? exchangeTickets(design, options, start)
+                                         : searchSymmetric(design, options, start);
         if (!proveWheel(design, result.blocks).holds)
             throw std::logic_error("the weighted wheel search lost its guarantee");
         return result;
@@ -447,10 +707,21 @@ WeightedWheelResult searchWeightedWheel(const WheelDesign &design,
         int y;
     };
     std::vector<size_t> near;
+    // The wheel one ticket short of the best that missed the fewest draws, to be patched at the
+    // end.
+    WheelBlocks closest;
+    int closestMissed = -1;
     uint64_t move = 0;
     for (;;) {
+        if (blocks.size() < result.blocks.size() &&
+            (closestMissed < 0 || coverage.missedCount() < closestMissed)) {
+            closest = blocks;
+            closestMissed = coverage.missedCount();
+        }
         if (coverage.missedCount() == 0) {
-            if (blocks.size() < result.blocks.size())
+            closestMissed = -1;
+            if (blocks.size() < result.blocks.size() &&
+                std::set<WheelBlock>(blocks.begin(), blocks.end()).size() == blocks.size())
                 result.blocks = blocks;
             if (static_cast<int>(blocks.size()) <= options.targetSize || blocks.size() <= 1)
                 break;
@@ -496,8 +767,8 @@ WeightedWheelResult searchWeightedWheel(const WheelDesign &design,
             const WheelBlock block = blocks[i];
             int blockTies = 0;
             const SwapChoice choice = bestSwapToward(
-                coverage, design, block, draw, [&](int y) { return barred[i * 32 + y] <= move; },
-                random, blockTies);
+                coverage, design, block, draw,
+                [&](int, int y) { return barred[i * 32 + y] <= move; }, random, blockTies);
             if (choice.x < 0)
                 continue;
             if (best.ticket < 0 || choice.delta < bestDelta) {
@@ -521,7 +792,7 @@ WeightedWheelResult searchWeightedWheel(const WheelDesign &design,
             best = {i, randomBit(out, random), randomBit(in, random)};
             bestDelta = 1;
         }
-        if (bestDelta >= 0 && options.onlyLighter) {
+        if (options.onlyLighter && (bestDelta > 0 || (bestDelta == 0 && !options.evenSwaps))) {
             coverage.weighMissed();
             continue;
         }
@@ -532,6 +803,11 @@ WeightedWheelResult searchWeightedWheel(const WheelDesign &design,
             move + static_cast<uint64_t>(options.tenure) + random() % 3;
         if (bestDelta >= 0)
             coverage.weighMissed();
+    }
+    if (!closest.empty()) {
+        const WheelBlocks completed = patched(design, closest);
+        if (completed.size() < result.blocks.size())
+            result.blocks = completed;
     }
     result.moves = move;
     result.seconds = elapsed();

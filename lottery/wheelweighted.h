@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wheeldesign.h"
+#include "wheelorbits.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,8 +12,9 @@
 // it, the one that leaves the lightest weight of draws missed (a swap just undone is barred for a
 // while); when no swap lightens it, every missed draw grows heavier, so that the search is pushed
 // off the draws it keeps missing. When every draw is met, the ticket that alone meets the fewest
-// draws is dropped and the search goes on one ticket smaller. What it returns has passed
-// proveWheel.
+// draws is dropped and the search goes on one ticket smaller. When the budget is spent, the
+// wheel below the best size that missed the fewest draws gets tickets added greedily until every
+// draw is met, and is kept if that makes it smaller. What it returns has passed proveWheel.
 
 // The most places it searches over: it keeps a few bytes for every mask of the places.
 constexpr int MaxWeightedWheelPoints = 22;
@@ -31,10 +33,18 @@ struct WeightedWheelOptions
     // Make only the swaps that lighten the missed draws' weight; otherwise weigh them and pick
     // another.
     bool onlyLighter = false;
-    // Exchange whole tickets instead of swapping places: see TicketExchange.
+    // With onlyLighter: make the swaps that leave the weight as it is too.
+    bool evenSwaps = false;
+    // Exchange whole tickets instead of swapping places: each move takes out the ticket whose
+    // draws met by it alone weigh least and puts in, of every possible ticket that meets a missed
+    // draw, the one that meets the heaviest missed draws.
     bool exchangeTickets = false;
+    // With generators (and not exchangeTickets): search only wheels this group maps onto
+    // themselves, from a start it maps onto itself. A move then swaps a place of a ticket and of
+    // every image of it, and whole orbits of tickets are dropped.
+    WheelGroup group;
     uint64_t seed = 1;
-    // Called about every 4096 moves with the smallest proven size so far, the size being searched
+    // Called every 1024 or 4096 moves with the smallest proven size so far, the size being searched
     // and the draws it misses; returning false stops the search (the best wheel is kept).
     std::function<bool(int best, int trying, int missed)> progress;
 };
@@ -47,7 +57,8 @@ struct WeightedWheelResult
 };
 
 // start: a proven wheel to shrink (throws std::invalid_argument when it does not hold, is empty,
-// or the design has more than MaxWeightedWheelPoints places).
+// the design has more than MaxWeightedWheelPoints places, or a group is given that does not map
+// it onto itself).
 WeightedWheelResult searchWeightedWheel(const WheelDesign &design,
                                         const WeightedWheelOptions &options,
                                         const WheelBlocks &start);

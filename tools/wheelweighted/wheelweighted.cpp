@@ -3,16 +3,26 @@
 // out, or the table for v - 1 with tickets added greedily until the new place is met. Writes the
 // table only when the result is proven and smaller.
 //
-//   wheelweighted <code> <v> [--seconds S] [--seed N] [--tenure T] [--tickets N] [--dir FOLDER]
-//                 [--from table|larger|smaller|best] [--verbose 0|1]
+//   wheelweighted <code> <v> [--seconds S] [--seed N] [--tenure T] [--tickets N]
+//                 [--lighter 0|1 [--even 0|1]] [--exchange 0|1] [--dir FOLDER]
+//                 [--from table|larger|smaller|greedy|best] [--verbose 0|1]
+//                 [--group NAME [--orbit-seconds S] [--then S]]
 //
-// code is 65, 64, 54, 55 or 44; --from picks one start (default best: the smallest of them);
-// --tickets weighs the swaps of only that many of the tickets near the missed draw each move;
-// --verbose prints the size searched and the draws it misses now and then.
-// Prints one line: the shipped size, the start's size, the size reached and the seconds spent.
+// code is 65, 64, 54, 55 or 44; --from picks one start (default best: the smallest of them;
+// greedy: a fresh greedy wheel instead); --lighter makes only the swaps that lighten the missed
+// draws' weight (--even: or leave it as it is); --exchange trades whole tickets instead of
+// swapping places; --tickets weighs the swaps of only that many of the tickets near the missed
+// draw each move; --verbose prints the size searched and the draws it misses now and then.
+// With --group (a name as wheelGroup takes, e.g. cyc:3,3,3,3,3,3), only wheels that group maps
+// onto themselves are searched, from the best wheel of an orbit search of the orbit seconds
+// (default 10), and with --then, the search without the group goes on from its result for that
+// many seconds. Prints one line: the shipped size, the start's size, the size reached and the
+// seconds spent.
 
 #include "wheelweighted.h"
 #include "wheeldesign.h"
+#include "wheelorbits.h"
+#include "wheelsearch.h"
 #include "wheeltables.h"
 
 #include <cstdio>
@@ -23,6 +33,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -145,8 +156,9 @@ int main(int argc, char **argv)
 {
     if (argc < 3) {
         std::cerr << "usage: wheelweighted <65|64|54|55|44> <v> [--seconds S] [--seed N] "
-                     "[--tenure T] [--tickets N] [--dir FOLDER] [--from table|larger|smaller|best] "
-                     "[--verbose 0|1]\n";
+                     "[--tenure T] [--tickets N] [--lighter 0|1 [--even 0|1]] [--exchange 0|1] "
+                     "[--dir FOLDER] [--from table|larger|smaller|greedy|best] [--verbose 0|1] "
+                     "[--group NAME [--orbit-seconds S] [--then S]]\n";
         return 2;
     }
     WheelGuarantee guarantee;
@@ -160,6 +172,9 @@ int main(int argc, char **argv)
     std::string folder = "lottery/wheels";
     std::string from = "best";
     bool verbose = false;
+    std::string group;
+    double orbitSeconds = 10;
+    double thenSeconds = 0;
     for (int i = 3; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--seconds"))
             options.maxSeconds = std::atof(argv[i + 1]);
@@ -171,12 +186,20 @@ int main(int argc, char **argv)
             options.ticketsPerMove = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--lighter"))
             options.onlyLighter = std::atoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--even"))
+            options.evenSwaps = std::atoi(argv[i + 1]) != 0;
         else if (!std::strcmp(argv[i], "--exchange"))
             options.exchangeTickets = std::atoi(argv[i + 1]) != 0;
         else if (!std::strcmp(argv[i], "--verbose"))
             verbose = std::atoi(argv[i + 1]) != 0;
         else if (!std::strcmp(argv[i], "--dir"))
             folder = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--group"))
+            group = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--then"))
+            thenSeconds = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--orbit-seconds"))
+            orbitSeconds = std::atof(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--from"))
             from = argv[i + 1];
     }
@@ -205,6 +228,24 @@ int main(int argc, char **argv)
         consider("larger", withoutLastPlace(tableOf(reds + 1), reds));
     if (reds > MinWheelReds)
         consider("smaller", withNewPlace(tableOf(reds - 1), design, options.seed));
+    if (from == "greedy")
+        start = greedyWheel(design, options.seed);
+    if (!group.empty()) {
+        try {
+            options.group = wheelGroup(group, reds);
+        } catch (const std::invalid_argument &error) {
+            std::cerr << error.what() << "\n";
+            return 2;
+        }
+        WheelSearchOptions orbitOptions;
+        orbitOptions.maxSeconds = orbitSeconds;
+        orbitOptions.maxMoves = ~uint64_t(0);
+        orbitOptions.weightedDraws = true;
+        orbitOptions.seed = options.seed;
+        start = searchOrbitWheel(design, options.group, orbitOptions).blocks;
+        std::printf("%s group %s orbit search reached %zu\n", name.c_str(), group.c_str(),
+                    start.size());
+    }
     if (start.empty()) {
         std::cerr << name << ": no proven wheel to start from\n";
         return 1;
@@ -218,7 +259,17 @@ int main(int argc, char **argv)
             return true;
         };
     }
-    const WeightedWheelResult result = searchWeightedWheel(design, options, start);
+    WeightedWheelResult result = searchWeightedWheel(design, options, start);
+    if (!options.group.generators.empty() && thenSeconds > 0) {
+        std::printf("%s group %s reached %zu\n", name.c_str(), group.c_str(), result.blocks.size());
+        WeightedWheelOptions after = options;
+        after.group = WheelGroup();
+        after.maxSeconds = thenSeconds;
+        const WheelBlocks symmetric = result.blocks;
+        const double seconds = result.seconds;
+        result = searchWeightedWheel(design, after, symmetric);
+        result.seconds += seconds;
+    }
     if (!proveWheel(design, result.blocks).holds) {
         std::cerr << name << ": not proven\n";
         return 1;
