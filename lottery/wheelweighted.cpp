@@ -487,16 +487,21 @@ WeightedWheelResult searchSymmetric(const WheelDesign &design, const WeightedWhe
     std::mt19937_64 random(options.seed);
     WeightedCoverage coverage(design);
 
+    if (options.group.points != design.points)
+        throw std::invalid_argument("the group is not over the wheel's places");
+    const std::set<WheelBlock> tickets(start.begin(), start.end());
     std::vector<WheelBlocks> orbits;
     std::set<WheelBlock> seen;
     for (WheelBlock block : start) {
         if (seen.count(block))
             continue;
         orbits.push_back(blockOrbit(options.group, block));
+        for (WheelBlock image : orbits.back())
+            if (!tickets.count(image))
+                throw std::invalid_argument(
+                    "the wheel to shrink is not mapped onto itself by the group");
         seen.insert(orbits.back().begin(), orbits.back().end());
     }
-    if (seen.size() != start.size())
-        throw std::invalid_argument("the wheel to shrink is not mapped onto itself by the group");
     size_t size = 0;
     for (const WheelBlocks &orbit : orbits) {
         size += orbit.size();

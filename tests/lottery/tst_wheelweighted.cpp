@@ -210,6 +210,12 @@ void TestWheelWeighted::refusesStartsThatDoNotHold()
     QVERIFY_THROWS_EXCEPTION(
         std::invalid_argument,
         searchWeightedWheel(fewer, options, shippedWheel(WheelGuarantee::Six4, 16)));
+    // A group over other places than the design's.
+    WeightedWheelOptions grouped = options;
+    grouped.group = wheelGroup("cyc:5,5,5", 15);
+    QVERIFY_THROWS_EXCEPTION(
+        std::invalid_argument,
+        searchWeightedWheel(d, grouped, shippedWheel(WheelGuarantee::Six4, 16)));
     // More places than the search keeps tables for.
     const WheelDesign wide{MaxWeightedWheelPoints + 1, 6, 6, 4};
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
