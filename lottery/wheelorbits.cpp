@@ -1,5 +1,7 @@
 #include "wheelorbits.h"
 
+#include "indexedset.h"
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -315,12 +317,10 @@ public:
 
         const size_t drawOrbits = m_drawOffsets.size() - 1;
         m_count.assign(drawOrbits, 0);
-        m_missedAt.resize(drawOrbits);
-        for (size_t d = 0; d < drawOrbits; ++d) {
-            m_missedAt[d] = static_cast<int>(d);
-            m_missed.push_back(static_cast<int>(d));
-        }
-        m_selectedAt.assign(m_representatives.size(), -1);
+        m_missed = IndexedSet<int>(drawOrbits);
+        for (size_t d = 0; d < drawOrbits; ++d)
+            m_missed.insert(static_cast<int>(d));
+        m_selected = IndexedSet<int>(m_representatives.size());
     }
 
     int orbitCount() const { return static_cast<int>(m_representatives.size()); }
@@ -332,8 +332,8 @@ public:
     int missedCount() const { return static_cast<int>(m_missed.size()); }
     int missed(size_t i) const { return m_missed[i]; }
     int weight() const { return m_weight; }
-    const std::vector<int> &selected() const { return m_selected; }
-    bool isSelected(int orbit) const { return m_selectedAt[static_cast<size_t>(orbit)] >= 0; }
+    const std::vector<int> &selected() const { return m_selected.members(); }
+    bool isSelected(int orbit) const { return m_selected.contains(orbit); }
 
     // The block orbits that meet a draw orbit.
     const int *coversBegin(int drawOrbit) const
@@ -385,17 +385,11 @@ public:
     {
         forEachMeet(orbit, [&](int d, int m) {
             int &count = m_count[static_cast<size_t>(d)];
-            if (count == 0) {
-                const int at = m_missedAt[static_cast<size_t>(d)];
-                const int last = m_missed.back();
-                m_missed[static_cast<size_t>(at)] = last;
-                m_missedAt[static_cast<size_t>(last)] = at;
-                m_missed.pop_back();
-            }
+            if (count == 0)
+                m_missed.erase(d);
             count += m;
         });
-        m_selectedAt[static_cast<size_t>(orbit)] = static_cast<int>(m_selected.size());
-        m_selected.push_back(orbit);
+        m_selected.insert(orbit);
         m_weight += size(orbit);
     }
     void remove(int orbit)
@@ -403,17 +397,10 @@ public:
         forEachMeet(orbit, [&](int d, int m) {
             int &count = m_count[static_cast<size_t>(d)];
             count -= m;
-            if (count == 0) {
-                m_missedAt[static_cast<size_t>(d)] = static_cast<int>(m_missed.size());
-                m_missed.push_back(d);
-            }
+            if (count == 0)
+                m_missed.insert(d);
         });
-        const int at = m_selectedAt[static_cast<size_t>(orbit)];
-        const int last = m_selected.back();
-        m_selected[static_cast<size_t>(at)] = last;
-        m_selectedAt[static_cast<size_t>(last)] = at;
-        m_selected.pop_back();
-        m_selectedAt[static_cast<size_t>(orbit)] = -1;
+        m_selected.erase(orbit);
         m_weight -= size(orbit);
     }
 
@@ -432,10 +419,8 @@ private:
     std::vector<int> m_drawOffsets;
     std::vector<int> m_drawCovers;
     std::vector<int> m_count;
-    std::vector<int> m_missed;
-    std::vector<int> m_missedAt;
-    std::vector<int> m_selected;
-    std::vector<int> m_selectedAt;
+    IndexedSet<int> m_missed;
+    IndexedSet<int> m_selected;
     int m_weight = 0;
 };
 

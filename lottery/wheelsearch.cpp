@@ -1,5 +1,7 @@
 #include "wheelsearch.h"
 
+#include "indexedset.h"
+
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -15,14 +17,11 @@ public:
     explicit Coverage(const WheelDesign &design)
         : m_design(design), m_draws(design.points, design.condition),
           m_count(static_cast<size_t>(m_draws.count())),
-          m_missedAt(static_cast<size_t>(m_draws.count())),
+          m_missed(static_cast<size_t>(m_draws.count())),
           m_all(design.points == 32 ? ~WheelBlock(0) : (WheelBlock(1) << design.points) - 1)
     {
-        m_missed.reserve(m_count.size());
-        for (int r = 0; r < m_draws.count(); ++r) {
-            m_missedAt[r] = static_cast<int>(m_missed.size());
-            m_missed.push_back(r);
-        }
+        for (int r = 0; r < m_draws.count(); ++r)
+            m_missed.insert(r);
     }
 
     int missedCount() const { return static_cast<int>(m_missed.size()); }
@@ -97,28 +96,19 @@ public:
 private:
     void increment(int r)
     {
-        if (m_count[r]++ == 0) {
-            const int at = m_missedAt[r];
-            const int last = m_missed.back();
-            m_missed[at] = last;
-            m_missedAt[last] = at;
-            m_missed.pop_back();
-            m_missedAt[r] = -1;
-        }
+        if (m_count[r]++ == 0)
+            m_missed.erase(r);
     }
     void decrement(int r)
     {
-        if (--m_count[r] == 0) {
-            m_missedAt[r] = static_cast<int>(m_missed.size());
-            m_missed.push_back(r);
-        }
+        if (--m_count[r] == 0)
+            m_missed.insert(r);
     }
 
     WheelDesign m_design;
     SubsetRanks m_draws;
     std::vector<uint32_t> m_count;
-    std::vector<int> m_missed;
-    std::vector<int> m_missedAt;
+    IndexedSet<int> m_missed;
     WheelBlock m_all;
 };
 

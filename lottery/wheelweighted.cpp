@@ -1,5 +1,7 @@
 #include "wheelweighted.h"
 
+#include "indexedset.h"
+
 #include <algorithm>
 #include <chrono>
 #include <random>
@@ -16,14 +18,12 @@ class WeightedCoverage
 public:
     explicit WeightedCoverage(const WheelDesign &design)
         : m_design(design), m_count(size_t(1) << design.points),
-          m_weight(size_t(1) << design.points, 1), m_missedAt(size_t(1) << design.points, -1),
+          m_weight(size_t(1) << design.points, 1), m_missed(size_t(1) << design.points),
           m_all((WheelBlock(1) << design.points) - 1)
     {
         for (WheelBlock draw = (WheelBlock(1) << design.condition) - 1; draw <= m_all;
-             draw = nextSubset(draw)) {
-            m_missedAt[draw] = static_cast<int>(m_missed.size());
-            m_missed.push_back(draw);
-        }
+             draw = nextSubset(draw))
+            m_missed.insert(draw);
     }
 
     int missedCount() const { return static_cast<int>(m_missed.size()); }
@@ -93,28 +93,19 @@ public:
 private:
     void increment(WheelBlock d)
     {
-        if (m_count[d]++ == 0) {
-            const int at = m_missedAt[d];
-            const WheelBlock last = m_missed.back();
-            m_missed[at] = last;
-            m_missedAt[last] = at;
-            m_missed.pop_back();
-            m_missedAt[d] = -1;
-        }
+        if (m_count[d]++ == 0)
+            m_missed.erase(d);
     }
     void decrement(WheelBlock d)
     {
-        if (--m_count[d] == 0) {
-            m_missedAt[d] = static_cast<int>(m_missed.size());
-            m_missed.push_back(d);
-        }
+        if (--m_count[d] == 0)
+            m_missed.insert(d);
     }
 
     WheelDesign m_design;
     std::vector<uint16_t> m_count;
     std::vector<uint32_t> m_weight;
-    std::vector<int> m_missedAt;
-    std::vector<WheelBlock> m_missed;
+    IndexedSet<WheelBlock> m_missed;
     WheelBlock m_all;
 };
 
@@ -211,14 +202,12 @@ public:
     TicketExchange(const WheelDesign &design, std::mt19937_64 &random)
         : m_design(design), m_random(random), m_all((WheelBlock(1) << design.points) - 1),
           m_count(size_t(1) << design.points), m_weight(size_t(1) << design.points, 1),
-          m_cover(size_t(1) << design.points), m_missedAt(size_t(1) << design.points, -1),
+          m_cover(size_t(1) << design.points), m_missed(size_t(1) << design.points),
           m_score(size_t(1) << design.points), m_stamp(size_t(1) << design.points)
     {
         for (WheelBlock draw = (WheelBlock(1) << design.condition) - 1; draw <= m_all;
-             draw = nextSubset(draw)) {
-            m_missedAt[draw] = static_cast<int>(m_missed.size());
-            m_missed.push_back(draw);
-        }
+             draw = nextSubset(draw))
+            m_missed.insert(draw);
         for (WheelBlock draw : m_missed)
             forEachTicketMeeting(draw, [&](WheelBlock t) { m_score[t] += 1; });
     }
@@ -328,20 +317,8 @@ private:
             });
         }
     }
-    void unmiss(WheelBlock d)
-    {
-        const int at = m_missedAt[d];
-        const WheelBlock last = m_missed.back();
-        m_missed[at] = last;
-        m_missedAt[last] = at;
-        m_missed.pop_back();
-        m_missedAt[d] = -1;
-    }
-    void miss(WheelBlock d)
-    {
-        m_missedAt[d] = static_cast<int>(m_missed.size());
-        m_missed.push_back(d);
-    }
+    void unmiss(WheelBlock d) { m_missed.erase(d); }
+    void miss(WheelBlock d) { m_missed.insert(d); }
 
     WheelDesign m_design;
     std::mt19937_64 &m_random;
@@ -349,8 +326,7 @@ private:
     std::vector<uint32_t> m_count;   // by draw: the tickets that meet it
     std::vector<uint32_t> m_weight;  // by draw
     std::vector<WheelBlock> m_cover; // by draw: the tickets that meet it, xor-ed
-    std::vector<int> m_missedAt;
-    std::vector<WheelBlock> m_missed;
+    IndexedSet<WheelBlock> m_missed;
     std::vector<int64_t> m_score;  // by ticket
     std::vector<uint64_t> m_stamp; // by ticket: the move it last came or went
     WheelBlocks m_tickets;
