@@ -23,6 +23,7 @@
 #include "wheelsearch.h"
 #include "wheeldesign.h"
 #include "wheelorbits.h"
+#include "wheeltablefiles.h"
 #include "wheeltables.h"
 
 #include <algorithm>
@@ -38,44 +39,6 @@
 #include <vector>
 
 namespace {
-
-bool guaranteeOf(const std::string &code, WheelGuarantee &guarantee)
-{
-    for (WheelGuarantee g : AllWheelGuarantees) {
-        if (guaranteeCode(g) == code) {
-            guarantee = g;
-            return true;
-        }
-    }
-    return false;
-}
-
-WheelBlocks readTable(const std::string &path, const WheelDesign &design)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    std::stringstream text;
-    text << in.rdbuf();
-    WheelBlocks blocks = parseWheelTable(text.str(), design.points, design.block);
-    return proveWheel(design, blocks).holds ? blocks : WheelBlocks();
-}
-
-// The wheel for v + 1 places without the last one: a ticket that holds it takes the lowest place
-// it lacks instead, which meets every draw over the first v places at least as well.
-WheelBlocks withoutLastPlace(const WheelBlocks &larger, const WheelDesign &design)
-{
-    const WheelBlock last = WheelBlock(1) << design.points;
-    std::set<WheelBlock> blocks;
-    for (WheelBlock block : larger) {
-        if (block & last) {
-            block &= ~last;
-            block |= WheelBlock(1) << __builtin_ctz(~block);
-        }
-        blocks.insert(block);
-    }
-    return WheelBlocks(blocks.begin(), blocks.end());
-}
 
 // The Steiner system S(5, 6, 12): the images of {inf, 1, 3, 4, 5, 9} (infinity and the squares
 // mod 11) under x -> (ax + b) / (cx + d), ad - bc a nonzero square mod 11; 132 blocks, each set
@@ -118,24 +81,6 @@ WheelBlocks steiner5612()
                     blocks.insert(block);
                 }
     return WheelBlocks(blocks.begin(), blocks.end());
-}
-
-void writeTable(const std::string &path, const WheelBlocks &blocks)
-{
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << wheelTableText(blocks);
-        out.flush();
-        if (!out) {
-            std::cerr << "cannot write " << temporary << "\n";
-            std::exit(1);
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::cerr << "cannot replace " << path << "\n";
-        std::exit(1);
-    }
 }
 
 } // namespace
@@ -216,7 +161,7 @@ int main(int argc, char **argv)
         const WheelDesign larger = wheelDesign(guarantee, reds + 1);
         consider(withoutLastPlace(
             readTable(folder + "/" + wheelTableName(guarantee, reds + 1) + ".txt", larger),
-            design));
+            design.points));
     }
     if (reds > MinWheelReds) {
         const WheelDesign smaller = wheelDesign(guarantee, reds - 1);

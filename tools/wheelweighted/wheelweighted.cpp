@@ -23,6 +23,7 @@
 #include "wheeldesign.h"
 #include "wheelorbits.h"
 #include "wheelsearch.h"
+#include "wheeltablefiles.h"
 #include "wheeltables.h"
 
 #include <cstdio>
@@ -37,44 +38,6 @@
 #include <string>
 
 namespace {
-
-bool guaranteeOf(const std::string &code, WheelGuarantee &guarantee)
-{
-    for (WheelGuarantee g : AllWheelGuarantees) {
-        if (guaranteeCode(g) == code) {
-            guarantee = g;
-            return true;
-        }
-    }
-    return false;
-}
-
-WheelBlocks readTable(const std::string &path, const WheelDesign &design)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    std::stringstream text;
-    text << in.rdbuf();
-    WheelBlocks blocks = parseWheelTable(text.str(), design.points, design.block);
-    return proveWheel(design, blocks).holds ? blocks : WheelBlocks();
-}
-
-// The wheel for v + 1 places without the last one: a ticket that holds it takes the lowest place
-// it lacks instead, which meets every draw over the first v places at least as well.
-WheelBlocks withoutLastPlace(const WheelBlocks &larger, int points)
-{
-    const WheelBlock last = WheelBlock(1) << points;
-    std::set<WheelBlock> blocks;
-    for (WheelBlock block : larger) {
-        if (block & last) {
-            block &= ~last;
-            block |= WheelBlock(1) << __builtin_ctz(~block);
-        }
-        blocks.insert(block);
-    }
-    return WheelBlocks(blocks.begin(), blocks.end());
-}
 
 // The wheel for v - 1 places and, ticket by ticket, the one among random tickets around a missed
 // draw that meets the most missed draws, until every draw over v places is met.
@@ -130,24 +93,6 @@ WheelBlocks withNewPlace(const WheelBlocks &smaller, const WheelDesign &design, 
         missed.swap(still);
     }
     return blocks;
-}
-
-void writeTable(const std::string &path, const WheelBlocks &blocks)
-{
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << wheelTableText(blocks);
-        out.flush();
-        if (!out) {
-            std::cerr << "cannot write " << temporary << "\n";
-            std::exit(1);
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::cerr << "cannot replace " << path << "\n";
-        std::exit(1);
-    }
 }
 
 } // namespace
