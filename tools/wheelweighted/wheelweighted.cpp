@@ -37,66 +37,6 @@
 #include <stdexcept>
 #include <string>
 
-namespace {
-
-// The wheel for v - 1 places and, ticket by ticket, the one among random tickets around a missed
-// draw that meets the most missed draws, until every draw over v places is met.
-WheelBlocks withNewPlace(const WheelBlocks &smaller, const WheelDesign &design, uint64_t seed)
-{
-    if (smaller.empty())
-        return {};
-    std::mt19937_64 random(seed);
-    WheelBlocks blocks = smaller;
-    const WheelBlock all = (WheelBlock(1) << design.points) - 1;
-    auto met = [&](WheelBlock draw) {
-        for (WheelBlock block : blocks)
-            if (__builtin_popcount(block & draw) >= design.hits)
-                return true;
-        return false;
-    };
-    std::vector<WheelBlock> missed;
-    for (WheelBlock draw = (WheelBlock(1) << design.condition) - 1; draw <= all;
-         draw = nextSubset(draw))
-        if (!met(draw))
-            missed.push_back(draw);
-    while (!missed.empty()) {
-        WheelBlock best = 0;
-        size_t bestGain = 0;
-        for (int c = 0; c < 200; ++c) {
-            const WheelBlock draw = missed[random() % missed.size()];
-            WheelBlock block = 0;
-            for (WheelBlock from = draw; __builtin_popcount(block) < design.hits;) {
-                const int n = __builtin_popcount(from);
-                WheelBlock m = from;
-                for (int pick = static_cast<int>(random() % n); pick > 0; --pick)
-                    m &= m - 1;
-                block |= m & (~m + 1);
-                from &= ~block;
-            }
-            while (__builtin_popcount(block) < design.block) {
-                const int p = static_cast<int>(random() % design.points);
-                block |= WheelBlock(1) << p;
-            }
-            size_t gain = 0;
-            for (WheelBlock d : missed)
-                gain += __builtin_popcount(block & d) >= design.hits;
-            if (gain > bestGain) {
-                best = block;
-                bestGain = gain;
-            }
-        }
-        blocks.push_back(best);
-        std::vector<WheelBlock> still;
-        for (WheelBlock d : missed)
-            if (__builtin_popcount(best & d) < design.hits)
-                still.push_back(d);
-        missed.swap(still);
-    }
-    return blocks;
-}
-
-} // namespace
-
 int main(int argc, char **argv)
 {
     if (argc < 3) {
@@ -172,7 +112,7 @@ int main(int argc, char **argv)
     if (reds < MaxWheelReds)
         consider("larger", withoutLastPlace(tableOf(reds + 1), reds));
     if (reds > MinWheelReds)
-        consider("smaller", withNewPlace(tableOf(reds - 1), design, options.seed));
+        consider("smaller", completeWheel(design, tableOf(reds - 1), options.seed));
     if (from == "greedy")
         start = greedyWheel(design, options.seed);
     if (!group.empty()) {
