@@ -181,22 +181,16 @@ struct PackedCheck
     int width = 0;
 };
 
-#if defined(__SSE2__)
-__attribute__((always_inline)) inline uint64_t outside(__m128i figures, const PackedCheck &c)
-{
-    const __m128i field = c.shift == 0 ? figures : _mm_srli_epi16(figures, c.shift);
-    const __m128i above =
-        _mm_sub_epi8(_mm_and_si128(field, _mm_set1_epi8(char(c.bits))), _mm_set1_epi8(char(c.low)));
-    const __m128i inside = _mm_cmpeq_epi8(_mm_min_epu8(above, _mm_set1_epi8(char(c.width))), above);
-    return uint64_t(~_mm_movemask_epi8(inside) & 0xFFFF);
-}
-#endif
-
 // Bit j: the j-th of sixteen packed figures lies outside the check's range.
 __attribute__((always_inline)) inline uint64_t outside(const uint8_t *figures, const PackedCheck &c)
 {
 #if defined(__SSE2__)
-    return outside(_mm_loadu_si128(reinterpret_cast<const __m128i *>(figures)), c);
+    const __m128i all = _mm_loadu_si128(reinterpret_cast<const __m128i *>(figures));
+    const __m128i field = c.shift == 0 ? all : _mm_srli_epi16(all, c.shift);
+    const __m128i above =
+        _mm_sub_epi8(_mm_and_si128(field, _mm_set1_epi8(char(c.bits))), _mm_set1_epi8(char(c.low)));
+    const __m128i inside = _mm_cmpeq_epi8(_mm_min_epu8(above, _mm_set1_epi8(char(c.width))), above);
+    return uint64_t(~_mm_movemask_epi8(inside) & 0xFFFF);
 #else
     uint64_t fails = 0;
     for (int j = 0; j < 16; ++j)

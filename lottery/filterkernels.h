@@ -100,9 +100,10 @@ struct Tables
     std::array<uint64_t, RedsPerDraw + 2> tailFails{};
     bool acOn = false;
     uint64_t acAllowed = 0; // bit d: d distinct differences pass
-    CountRange ac;
-
+    // The ranges of 连号, AC值 and 同尾, which the enumeration by pairs reads from the figures of
+    // every six-set.
     CountRange runs;
+    CountRange ac;
     CountRange tailGroupRange;
 
     // With no bankers the combinations are enumerated by their first four balls, and the last

@@ -112,6 +112,7 @@ void compileConditions(Tables &t, const FilterSet &set, const FilterReference &r
         addSplit(t, place, ZoneBalls, c->ratios);
     if (const Condition *c = on(ConditionKind::Runs)) {
         t.runsOn = true;
+        t.runs = c->range;
         for (int runs = -1; runs <= RedsPerDraw + 1; ++runs)
             t.runFails[std::size_t(runs + 1)] = failureMask(!c->range.contains(runs));
     }
@@ -131,6 +132,7 @@ void compileConditions(Tables &t, const FilterSet &set, const FilterReference &r
         addSplit(t, place, ResidueBalls, c->ratios);
     if (const Condition *c = on(ConditionKind::Tails)) {
         t.tailsOn = true;
+        t.tailGroupRange = c->range;
         for (int groups = 0; groups <= RedsPerDraw + 1; ++groups)
             t.tailFails[std::size_t(groups)] = failureMask(!c->range.contains(groups));
     }
@@ -161,7 +163,7 @@ void placeRow(PairMask &pairs, int e, uint64_t row)
 
 // The pair tables of the checks compiled above, for sets with no bankers: the failing pairs after
 // four balls of each figure, from the last balls f that fail after the four and e.
-void compilePairs(Tables &t, const FilterSet &set)
+void compilePairs(Tables &t)
 {
     t.byPairs = true;
     const auto addTables = [&t](PairCheck check, int figures, auto failingLast) {
@@ -206,10 +208,6 @@ void compilePairs(Tables &t, const FilterSet &set)
             return first + second < RedsPerDraw ? c.fails[std::size_t(first * 7 + second)] : 0;
         });
     }
-    if (t.runsOn)
-        t.runs = set.condition(ConditionKind::Runs).range;
-    if (t.tailsOn)
-        t.tailGroupRange = set.condition(ConditionKind::Tails).range;
     for (int e = 1; e < RedBallCount; ++e)
         if ((t.free >> e) & 1u)
             placeRow(t.freePairs, e, t.free);
@@ -243,7 +241,7 @@ RedFilter::RedFilter(const FilterSet &set, const FilterReference &reference)
         t.freeAbove[std::size_t(ball)] = t.free & ~((uint64_t(2) << ball) - 1);
     t.prefixFree = RedsPerDraw - 1 - bankerCount;
     if (bankerCount == 0)
-        compilePairs(t, set);
+        compilePairs(t);
     for (int ball = 1; ball <= RedBallCount; ++ball)
         if ((bankers >> (ball - 1)) & 1u)
             t.addBall(t.start, ball);
