@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -117,6 +118,20 @@ template <typename F> void forEachSubset(WheelBlock mask, int r, F &&f)
         ++index[i];
         for (int j = i + 1; j < r; ++j)
             index[j] = index[j - 1] + 1;
+    }
+}
+
+// Calls f(set) for every set of size places out of all that holds at least least of the places
+// of given: with given a block and size the condition, the draws the block meets; with given a
+// draw and size the block, the tickets that meet it.
+template <typename F>
+void forEachSetMeeting(WheelBlock given, WheelBlock all, int size, int least, F &&f)
+{
+    const int top = std::min(size, __builtin_popcount(given));
+    for (int i = least; i <= top; ++i) {
+        forEachSubset(given, i, [&](WheelBlock inside) {
+            forEachSubset(all & ~given, size - i, [&](WheelBlock outside) { f(inside | outside); });
+        });
     }
 }
 

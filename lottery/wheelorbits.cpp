@@ -290,17 +290,11 @@ public:
             const int drawOrbit = static_cast<int>(m_drawOffsets.size());
             m_drawOffsets.push_back(static_cast<int>(m_drawCovers.size()));
             touched.clear();
-            const int top = std::min(design.block, design.condition);
-            for (int i = design.hits; i <= top; ++i) {
-                forEachSubset(draw, i, [&](WheelBlock inside) {
-                    forEachSubset(all & ~draw, design.block - i, [&](WheelBlock outside) {
-                        const int orbit =
-                            blockOrbitOf[static_cast<size_t>(blocks.rank(inside | outside))];
-                        if (multiplicity[static_cast<size_t>(orbit)]++ == 0)
-                            touched.push_back(orbit);
-                    });
-                });
-            }
+            forEachSetMeeting(draw, all, design.block, design.hits, [&](WheelBlock ticket) {
+                const int orbit = blockOrbitOf[static_cast<size_t>(blocks.rank(ticket))];
+                if (multiplicity[static_cast<size_t>(orbit)]++ == 0)
+                    touched.push_back(orbit);
+            });
             for (int orbit : touched) {
                 metBy[static_cast<size_t>(orbit)].emplace_back(
                     drawOrbit, multiplicity[static_cast<size_t>(orbit)]);

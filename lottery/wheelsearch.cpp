@@ -31,13 +31,8 @@ public:
     // Calls f(rank) for every draw that block meets in hits places or more.
     template <typename F> void forEachMet(WheelBlock block, F &&f) const
     {
-        const int top = std::min(m_design.block, m_design.condition);
-        for (int i = m_design.hits; i <= top; ++i) {
-            forEachSubset(block, i, [&](WheelBlock inside) {
-                forEachSubset(m_all & ~block, m_design.condition - i,
-                              [&](WheelBlock outside) { f(m_draws.rank(inside | outside)); });
-            });
-        }
+        forEachSetMeeting(block, m_all, m_design.condition, m_design.hits,
+                          [&](WheelBlock draw) { f(m_draws.rank(draw)); });
     }
 
     void add(WheelBlock block)

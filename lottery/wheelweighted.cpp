@@ -34,13 +34,7 @@ public:
 
     template <typename F> void forEachMet(WheelBlock block, F &&f) const
     {
-        const int top = std::min(m_design.block, m_design.condition);
-        for (int i = m_design.hits; i <= top; ++i) {
-            forEachSubset(block, i, [&](WheelBlock inside) {
-                forEachSubset(m_all & ~block, m_design.condition - i,
-                              [&](WheelBlock outside) { f(inside | outside); });
-            });
-        }
+        forEachSetMeeting(block, m_all, m_design.condition, m_design.hits, f);
     }
     void add(WheelBlock block)
     {
@@ -301,21 +295,11 @@ private:
     // The tickets that meet a draw in hits places or more, and the draws a ticket meets so.
     template <typename F> void forEachTicketMeeting(WheelBlock draw, F &&f) const
     {
-        meeting(draw, m_design.condition, m_design.block, f);
+        forEachSetMeeting(draw, m_all, m_design.block, m_design.hits, f);
     }
     template <typename F> void forEachDrawMet(WheelBlock ticket, F &&f) const
     {
-        meeting(ticket, m_design.block, m_design.condition, f);
-    }
-    template <typename F> void meeting(WheelBlock set, int size, int otherSize, F &&f) const
-    {
-        const int top = std::min(size, otherSize);
-        for (int i = m_design.hits; i <= top; ++i) {
-            forEachSubset(set, i, [&](WheelBlock inside) {
-                forEachSubset(m_all & ~set, otherSize - i,
-                              [&](WheelBlock outside) { f(inside | outside); });
-            });
-        }
+        forEachSetMeeting(ticket, m_all, m_design.condition, m_design.hits, f);
     }
     void unmiss(WheelBlock d) { m_missed.erase(d); }
     void miss(WheelBlock d) { m_missed.insert(d); }
@@ -401,21 +385,15 @@ WheelBlocks patched(const WheelDesign &design, WheelBlocks blocks)
         const WheelBlock draw = missed.front();
         WheelBlock best = 0;
         size_t bestGain = 0;
-        const int top = std::min(design.block, design.condition);
-        for (int i = design.hits; i <= top; ++i) {
-            forEachSubset(draw, i, [&](WheelBlock inside) {
-                forEachSubset(all & ~draw, design.block - i, [&](WheelBlock outside) {
-                    const WheelBlock ticket = inside | outside;
-                    size_t gain = 0;
-                    for (WheelBlock d : missed)
-                        gain += __builtin_popcount(ticket & d) >= design.hits;
-                    if (gain > bestGain) {
-                        best = ticket;
-                        bestGain = gain;
-                    }
-                });
-            });
-        }
+        forEachSetMeeting(draw, all, design.block, design.hits, [&](WheelBlock ticket) {
+            size_t gain = 0;
+            for (WheelBlock d : missed)
+                gain += __builtin_popcount(ticket & d) >= design.hits;
+            if (gain > bestGain) {
+                best = ticket;
+                bestGain = gain;
+            }
+        });
         blocks.push_back(best);
         std::vector<WheelBlock> still;
         for (WheelBlock d : missed)
