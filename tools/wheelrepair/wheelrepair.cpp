@@ -1,0 +1,86 @@
+// Shrinks a wheel table by exact repair (lottery/wheelrepair.h): one ticket fewer, then a few
+// tickets near a missed draw at a time replaced by as many, found exhaustively, that meet it and
+// every draw only they met. Writes the table only when the result is proven and smaller.
+//
+//   wheelrepair <code> <v> [--removed K] [--patience N] [--tenure T] [--seconds S] [--seed N]
+//               [--dir FOLDER] [--verbose 0|1]
+//
+// code is 65, 64, 54, 55 or 44; K tickets (1 to 4, default 3) are replaced at a time; after N
+// tries in a row that meet no missed draw (default 200), tickets are traded at random; with
+// --tenure, a missed draw may be met by missing another not met that way in the last T tries.
+// Prints one line: the shipped size, the size reached, the repairs tried and the seconds spent;
+// with --verbose, the size tried and the draws missed now and then.
+
+#include "wheelrepair.h"
+#include "wheeltablefiles.h"
+#include "wheeltables.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        std::cerr << "usage: wheelrepair <65|64|54|55|44> <v> [--removed K] [--patience N] "
+                     "[--seconds S] [--seed N] [--dir FOLDER] [--verbose 0|1]\n";
+        return 2;
+    }
+    WheelGuarantee guarantee;
+    if (!guaranteeOf(argv[1], guarantee)) {
+        std::cerr << "unknown guarantee " << argv[1] << "\n";
+        return 2;
+    }
+    const int reds = std::atoi(argv[2]);
+    WheelRepairOptions options;
+    std::string folder = "lottery/wheels";
+    bool verbose = false;
+    for (int i = 3; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--removed"))
+            options.removed = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--tenure"))
+            options.tenure = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--patience"))
+            options.patience = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--verbose"))
+            verbose = std::atoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--seconds"))
+            options.maxSeconds = std::atof(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--seed"))
+            options.seed = std::strtoull(argv[i + 1], nullptr, 10);
+        else if (!std::strcmp(argv[i], "--dir"))
+            folder = argv[i + 1];
+    }
+    const WheelDesign design = wheelDesign(guarantee, reds);
+    if (reds < MinWheelReds || reds > MaxWheelReds || !design.isValid()) {
+        std::cerr << "v out of range\n";
+        return 2;
+    }
+    const std::string name = wheelTableName(guarantee, reds);
+    const std::string path = folder + "/" + name + ".txt";
+    const WheelBlocks shipped = readTable(path, design);
+    if (shipped.empty()) {
+        std::cerr << path << ": no proven table to repair\n";
+        return 1;
+    }
+    auto last = std::chrono::steady_clock::now();
+    options.progress = [&](const WheelSearchProgress &progress) {
+        const auto now = std::chrono::steady_clock::now();
+        if (verbose && now - last > std::chrono::seconds(5)) {
+            last = now;
+            std::fprintf(stderr, "best %d trying %d missed %d\n", progress.bestSize,
+                         progress.trying, progress.missed);
+        }
+        return true;
+    };
+    const WheelRepairResult result = repairWheel(design, shipped, options);
+    if (result.blocks.size() < shipped.size())
+        writeTable(path, result.blocks);
+    std::printf("%s shipped %zu reached %zu tried %llu seconds %.1f\n", name.c_str(),
+                shipped.size(), result.blocks.size(), static_cast<unsigned long long>(result.tried),
+                result.seconds);
+    return 0;
+}
