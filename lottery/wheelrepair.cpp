@@ -244,20 +244,16 @@ WheelRepairResult repairWheel(const WheelDesign &design, const WheelBlocks &star
             blocks.push_back(ticket);
         }
     };
-    // From a proven wheel, one ticket fewer: one of those that alone meet the fewest draws goes.
-    auto dropOne = [&] {
-        size_t fewest = SIZE_MAX;
-        std::vector<size_t> candidates;
-        for (size_t i = 0; i < blocks.size(); ++i) {
-            const size_t lone = counts.metOnlyBy({blocks[i]}).size();
-            if (lone < fewest)
-                candidates.clear();
-            if (lone <= fewest) {
-                fewest = lone;
-                candidates.push_back(i);
-            }
-        }
-        takeOut({candidates[random() % candidates.size()]});
+    // From a proven wheel, one ticket fewer: one of those that alone meet the fewest draws goes
+    // (from among the few fewest, when starting again).
+    auto dropOne = [&](size_t among) {
+        std::vector<std::pair<size_t, size_t>> lone; // draws only it meets, ticket
+        for (size_t i = 0; i < blocks.size(); ++i)
+            lone.emplace_back(counts.metOnlyBy({blocks[i]}).size(), i);
+        std::shuffle(lone.begin(), lone.end(), random);
+        std::stable_sort(lone.begin(), lone.end(),
+                         [](const auto &x, const auto &y) { return x.first < y.first; });
+        takeOut({lone[random() % std::min(among, lone.size())].second});
     };
     // The tickets to take out for a missed draw: those one place short of meeting it first, then
     // any, k in all.
@@ -281,15 +277,27 @@ WheelRepairResult repairWheel(const WheelDesign &design, const WheelBlocks &star
     };
 
     if (blocks.size() > 1)
-        dropOne();
+        dropOne(1);
     uint64_t failures = 0;
+    uint64_t sinceBest = 0;
     while (elapsed() < options.maxSeconds) {
         if (counts.missedCount() == 0) {
             result.blocks = blocks;
             if (static_cast<int>(blocks.size()) <= std::max(1, options.targetSize))
                 break;
-            dropOne();
-            failures = 0;
+            dropOne(1);
+            failures = sinceBest = 0;
+            continue;
+        }
+        if (options.restartTries && ++sinceBest > options.restartTries) {
+            for (WheelBlock block : blocks)
+                counts.remove(block);
+            blocks = result.blocks;
+            for (WheelBlock block : blocks)
+                counts.add(block);
+            dropOne(8);
+            failures = sinceBest = 0;
+            metAt.clear();
             continue;
         }
         if (options.progress && result.tried % 64 == 0) {

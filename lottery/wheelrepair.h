@@ -21,6 +21,9 @@ struct WheelRepairOptions
     // When above zero, a missed draw may also be met by missing one other draw instead, as long
     // as that one was not met that way within the last tenure tries (0: never).
     uint64_t tenure = 0;
+    // After this many tries without a smaller wheel, start again from the smallest one with
+    // another ticket taken out (0: never).
+    uint64_t restartTries = 0;
     double maxSeconds = 60;
     uint64_t seed = 1;
     // Stop as soon as a wheel of this many tickets or fewer is proven (0: search the budget out).

@@ -2,12 +2,13 @@
 // tickets near a missed draw at a time replaced by as many, found exhaustively, that meet it and
 // every draw only they met. Writes the table only when the result is proven and smaller.
 //
-//   wheelrepair <code> <v> [--removed K] [--patience N] [--tenure T] [--seconds S] [--seed N]
-//               [--dir FOLDER] [--verbose 0|1]
+//   wheelrepair <code> <v> [--removed K] [--patience N] [--tenure T] [--restart R]
+//               [--seconds S] [--seed N] [--dir FOLDER] [--verbose 0|1]
 //
 // code is 65, 64, 54, 55 or 44; K tickets (1 to 4, default 3) are replaced at a time; after N
 // tries in a row that meet no missed draw (default 200), tickets are traded at random; with
-// --tenure, a missed draw may be met by missing another not met that way in the last T tries.
+// --tenure, a missed draw may be met by missing another not met that way in the last T tries;
+// with --restart, after R tries with no smaller wheel, it starts again from the smallest.
 // Prints one line: the shipped size, the size reached, the repairs tried and the seconds spent;
 // with --verbose, the size tried and the draws missed now and then.
 
@@ -41,6 +42,8 @@ int main(int argc, char **argv)
     for (int i = 3; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--removed"))
             options.removed = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--restart"))
+            options.restartTries = std::strtoull(argv[i + 1], nullptr, 10);
         else if (!std::strcmp(argv[i], "--tenure"))
             options.tenure = std::strtoull(argv[i + 1], nullptr, 10);
         else if (!std::strcmp(argv[i], "--patience"))
