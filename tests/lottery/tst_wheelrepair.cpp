@@ -149,6 +149,7 @@ void TestWheelRepair::repairShrinksAProvenWheel()
     options.removed = removed;
     options.seed = 5;
     options.targetSize = target;
+    options.restartTries = 500;
     options.maxSeconds = target ? 60 : 0.3;
     const WheelRepairResult result = repairWheel(design, start, options);
     QVERIFY(meetsEveryDraw(design, result.blocks));
