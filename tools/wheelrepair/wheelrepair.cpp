@@ -18,52 +18,28 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <string>
 
 int main(int argc, char **argv)
 {
-    if (argc < 3) {
-        std::cerr << "usage: wheelrepair <65|64|54|55|44> <v> [--removed K] [--patience N] "
-                     "[--seconds S] [--seed N] [--dir FOLDER] [--verbose 0|1]\n";
+    TableArguments arguments;
+    if (!arguments.read(argc, argv,
+                        "usage: wheelrepair <65|64|54|55|44> <v> [--removed K] [--patience N] "
+                        "[--tenure T] [--restart R] [--seconds S] [--seed N] [--dir FOLDER] "
+                        "[--verbose 0|1]"))
         return 2;
-    }
-    WheelGuarantee guarantee;
-    if (!guaranteeOf(argv[1], guarantee)) {
-        std::cerr << "unknown guarantee " << argv[1] << "\n";
-        return 2;
-    }
-    const int reds = std::atoi(argv[2]);
     WheelRepairOptions options;
-    std::string folder = "lottery/wheels";
-    bool verbose = false;
-    for (int i = 3; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--removed"))
-            options.removed = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--restart"))
-            options.restartTries = std::strtoull(argv[i + 1], nullptr, 10);
-        else if (!std::strcmp(argv[i], "--tenure"))
-            options.tenure = std::strtoull(argv[i + 1], nullptr, 10);
-        else if (!std::strcmp(argv[i], "--patience"))
-            options.patience = std::strtoull(argv[i + 1], nullptr, 10);
-        else if (!std::strcmp(argv[i], "--verbose"))
-            verbose = std::atoi(argv[i + 1]) != 0;
-        else if (!std::strcmp(argv[i], "--seconds"))
-            options.maxSeconds = std::atof(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--seed"))
-            options.seed = std::strtoull(argv[i + 1], nullptr, 10);
-        else if (!std::strcmp(argv[i], "--dir"))
-            folder = argv[i + 1];
-    }
-    const WheelDesign design = wheelDesign(guarantee, reds);
-    if (reds < MinWheelReds || reds > MaxWheelReds || !design.isValid()) {
-        std::cerr << "v out of range\n";
-        return 2;
-    }
-    const std::string name = wheelTableName(guarantee, reds);
-    const std::string path = folder + "/" + name + ".txt";
+    options.removed = static_cast<int>(arguments.count("--removed", 3));
+    options.restartTries = arguments.count("--restart", 0);
+    options.tenure = arguments.count("--tenure", 0);
+    options.patience = arguments.count("--patience", options.patience);
+    options.maxSeconds = arguments.number("--seconds", options.maxSeconds);
+    options.seed = arguments.count("--seed", options.seed);
+    const bool verbose = arguments.yes("--verbose", false);
+    const WheelDesign design = arguments.design();
+    const std::string name = wheelTableName(arguments.guarantee(), arguments.reds());
+    const std::string path = arguments.tablePath(arguments.reds());
     const WheelBlocks shipped = readTable(path, design);
     if (shipped.empty()) {
         std::cerr << path << ": no proven table to repair\n";

@@ -87,68 +87,35 @@ WheelBlocks steiner5612()
 
 int main(int argc, char **argv)
 {
-    if (argc < 3) {
-        std::cerr << "usage: wheelsearch <65|64|54|55|44> <v> [--seconds S] [--temperature T] "
-                     "[--seed N] [--final T] [--cycle MOVES] [--best 0|1] [--tabu TENURE] "
-                     "[--from-smaller 0|1] [--fresh SIZE [--grow MOVES]] [--dir FOLDER] "
-                     "[--group NAME|cyclic|all ...] "
-                     "[--orbit-seconds S] [--orbit-weights 0|1] [--orbit-temperature T]\n";
+    TableArguments arguments;
+    if (!arguments.read(argc, argv,
+                        "usage: wheelsearch <65|64|54|55|44> <v> [--seconds S] [--temperature T] "
+                        "[--seed N] [--final T] [--cycle MOVES] [--best 0|1] [--tabu TENURE] "
+                        "[--from-smaller 0|1] [--fresh SIZE [--grow MOVES]] [--dir FOLDER] "
+                        "[--group NAME|cyclic|all ...] "
+                        "[--orbit-seconds S] [--orbit-weights 0|1] [--orbit-temperature T]"))
         return 2;
-    }
-    WheelGuarantee guarantee;
-    if (!guaranteeOf(argv[1], guarantee)) {
-        std::cerr << "unknown guarantee " << argv[1] << "\n";
-        return 2;
-    }
-    const int reds = std::atoi(argv[2]);
+    const WheelGuarantee guarantee = arguments.guarantee();
+    const int reds = arguments.reds();
     WheelSearchOptions options;
-    options.maxSeconds = 60;
+    options.maxSeconds = arguments.number("--seconds", 60);
     options.maxMoves = ~uint64_t(0);
-    std::string folder = "lottery/wheels";
-    std::vector<std::string> groups;
-    bool orbitWeights = true;
-    double orbitSeconds = -1;
-    double orbitTemperature = -1;
-    bool fromSmaller = false;
-    for (int i = 3; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--seconds"))
-            options.maxSeconds = std::atof(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--temperature"))
-            options.temperature = std::atof(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--seed"))
-            options.seed = std::strtoull(argv[i + 1], nullptr, 10);
-        else if (!std::strcmp(argv[i], "--final"))
-            options.finalTemperature = std::atof(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--cycle"))
-            options.cycleMoves = std::strtoull(argv[i + 1], nullptr, 10);
-        else if (!std::strcmp(argv[i], "--grow"))
-            options.growMoves = std::strtoull(argv[i + 1], nullptr, 10);
-        else if (!std::strcmp(argv[i], "--fresh"))
-            options.randomStart = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--best"))
-            options.bestSwap = std::atoi(argv[i + 1]) != 0;
-        else if (!std::strcmp(argv[i], "--from-smaller"))
-            fromSmaller = std::atoi(argv[i + 1]) != 0;
-        else if (!std::strcmp(argv[i], "--tabu"))
-            options.tabuTenure = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--dir"))
-            folder = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--group"))
-            groups.push_back(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--orbit-weights"))
-            orbitWeights = std::atoi(argv[i + 1]) != 0;
-        else if (!std::strcmp(argv[i], "--orbit-seconds"))
-            orbitSeconds = std::atof(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--orbit-temperature"))
-            orbitTemperature = std::atof(argv[i + 1]);
-    }
-    const WheelDesign design = wheelDesign(guarantee, reds);
-    if (reds < 6 || !design.isValid()) {
-        std::cerr << "v out of range\n";
-        return 2;
-    }
+    options.temperature = arguments.number("--temperature", options.temperature);
+    options.seed = arguments.count("--seed", options.seed);
+    options.finalTemperature = arguments.number("--final", options.finalTemperature);
+    options.cycleMoves = arguments.count("--cycle", options.cycleMoves);
+    options.growMoves = arguments.count("--grow", options.growMoves);
+    options.randomStart = static_cast<int>(arguments.count("--fresh", 0));
+    options.bestSwap = arguments.yes("--best", options.bestSwap);
+    options.tabuTenure = static_cast<int>(arguments.count("--tabu", 0));
+    const bool fromSmaller = arguments.yes("--from-smaller", false);
+    const std::vector<std::string> groups = arguments.all("--group");
+    const bool orbitWeights = arguments.yes("--orbit-weights", true);
+    const double orbitSeconds = arguments.number("--orbit-seconds", -1);
+    const double orbitTemperature = arguments.number("--orbit-temperature", -1);
+    const WheelDesign design = arguments.design();
     const std::string name = wheelTableName(guarantee, reds);
-    const std::string path = folder + "/" + name + ".txt";
+    const std::string path = arguments.tablePath(reds);
 
     WheelBlocks start = readTable(path, design);
     const size_t shipped = start.size();
@@ -159,14 +126,11 @@ int main(int argc, char **argv)
     };
     if (reds < MaxWheelPoints) {
         const WheelDesign larger = wheelDesign(guarantee, reds + 1);
-        consider(withoutLastPlace(
-            readTable(folder + "/" + wheelTableName(guarantee, reds + 1) + ".txt", larger),
-            design.points));
+        consider(withoutLastPlace(readTable(arguments.tablePath(reds + 1), larger), design.points));
     }
     if (reds > MinWheelReds) {
         const WheelDesign smaller = wheelDesign(guarantee, reds - 1);
-        const WheelBlocks fewer =
-            readTable(folder + "/" + wheelTableName(guarantee, reds - 1) + ".txt", smaller);
+        const WheelBlocks fewer = readTable(arguments.tablePath(reds - 1), smaller);
         if (!fewer.empty()) {
             const WheelBlocks grown = completeWheel(design, fewer, options.seed);
             if (fromSmaller)

@@ -39,65 +39,34 @@
 
 int main(int argc, char **argv)
 {
-    if (argc < 3) {
-        std::cerr << "usage: wheelweighted <65|64|54|55|44> <v> [--seconds S] [--seed N] "
-                     "[--tenure T] [--tickets N] [--lighter 0|1 [--even 0|1]] [--exchange 0|1] "
-                     "[--dir FOLDER] [--from table|larger|smaller|greedy|best] [--verbose 0|1] "
-                     "[--group NAME [--orbit-seconds S] [--then S]]\n";
+    TableArguments arguments;
+    if (!arguments.read(argc, argv,
+                        "usage: wheelweighted <65|64|54|55|44> <v> [--seconds S] [--seed N] "
+                        "[--tenure T] [--tickets N] [--lighter 0|1 [--even 0|1]] "
+                        "[--exchange 0|1] [--dir FOLDER] "
+                        "[--from table|larger|smaller|greedy|best] [--verbose 0|1] "
+                        "[--group NAME [--orbit-seconds S] [--then S]]"))
         return 2;
-    }
-    WheelGuarantee guarantee;
-    if (!guaranteeOf(argv[1], guarantee)) {
-        std::cerr << "unknown guarantee " << argv[1] << "\n";
-        return 2;
-    }
-    const int reds = std::atoi(argv[2]);
+    const WheelGuarantee guarantee = arguments.guarantee();
+    const int reds = arguments.reds();
     WeightedWheelOptions options;
-    options.maxSeconds = 60;
-    std::string folder = "lottery/wheels";
-    std::string from = "best";
-    bool verbose = false;
-    std::string group;
-    double orbitSeconds = 10;
-    double thenSeconds = 0;
-    for (int i = 3; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--seconds"))
-            options.maxSeconds = std::atof(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--seed"))
-            options.seed = std::strtoull(argv[i + 1], nullptr, 10);
-        else if (!std::strcmp(argv[i], "--tenure"))
-            options.tenure = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--tickets"))
-            options.ticketsPerMove = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--lighter"))
-            options.onlyLighter = std::atoi(argv[i + 1]) != 0;
-        else if (!std::strcmp(argv[i], "--even"))
-            options.evenSwaps = std::atoi(argv[i + 1]) != 0;
-        else if (!std::strcmp(argv[i], "--exchange"))
-            options.exchangeTickets = std::atoi(argv[i + 1]) != 0;
-        else if (!std::strcmp(argv[i], "--verbose"))
-            verbose = std::atoi(argv[i + 1]) != 0;
-        else if (!std::strcmp(argv[i], "--dir"))
-            folder = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--group"))
-            group = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--then"))
-            thenSeconds = std::atof(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--orbit-seconds"))
-            orbitSeconds = std::atof(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--from"))
-            from = argv[i + 1];
-    }
-    const WheelDesign design = wheelDesign(guarantee, reds);
-    if (reds < 7 || reds > MaxWheelReds || !design.isValid()) {
-        std::cerr << "v out of range\n";
-        return 2;
-    }
+    options.maxSeconds = arguments.number("--seconds", 60);
+    options.seed = arguments.count("--seed", options.seed);
+    options.tenure = static_cast<int>(arguments.count("--tenure", options.tenure));
+    options.ticketsPerMove = static_cast<int>(arguments.count("--tickets", options.ticketsPerMove));
+    options.onlyLighter = arguments.yes("--lighter", options.onlyLighter);
+    options.evenSwaps = arguments.yes("--even", options.evenSwaps);
+    options.exchangeTickets = arguments.yes("--exchange", options.exchangeTickets);
+    const bool verbose = arguments.yes("--verbose", false);
+    const std::string group = arguments.text("--group", "");
+    const double thenSeconds = arguments.number("--then", 0);
+    const double orbitSeconds = arguments.number("--orbit-seconds", 10);
+    const std::string from = arguments.text("--from", "best");
+    const WheelDesign design = arguments.design();
     const std::string name = wheelTableName(guarantee, reds);
-    const std::string path = folder + "/" + name + ".txt";
+    const std::string path = arguments.tablePath(reds);
     auto tableOf = [&](int v) {
-        return readTable(folder + "/" + wheelTableName(guarantee, v) + ".txt",
-                         wheelDesign(guarantee, v));
+        return readTable(arguments.tablePath(v), wheelDesign(guarantee, v));
     };
 
     const WheelBlocks shipped = tableOf(reds);
