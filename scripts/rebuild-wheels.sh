@@ -13,7 +13,8 @@
 # tables are searched for the seconds once more by tools/wheelweighted, which weighs the draws it
 # keeps missing (swaps only when they lighten the missed weight). Last, from 8 reds up, a tabu
 # search for the seconds from the table for v - 1 with greedy tickets added for the draws it
-# misses (a start unlike the others, however large).
+# misses (a start unlike the others, however large), and then tools/wheelrepair for the seconds:
+# a few tickets at a time replaced by as many found exhaustively.
 set -e
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -22,8 +23,10 @@ codes=${*:-"65 64 54 55 44"}
 reds=${WHEEL_REDS:-"20 19 18 17 16 15 14 13 12 11 10 9 8 7"}
 program=build/tools/wheelsearch/wheelsearch
 weighted=build/tools/wheelweighted/wheelweighted
+repair=build/tools/wheelrepair/wheelrepair
 [ -x "$program" ] || cmake --build build --target wheelsearch
 [ -x "$weighted" ] || cmake --build build --target wheelweighted
+[ -x "$repair" ] || cmake --build build --target wheelrepair
 for code in $codes; do
     case $code in
     64) temperature=1 ;;
@@ -44,5 +47,6 @@ for code in $codes; do
         [ "$v" -gt 7 ] || continue
         "$program" "$code" "$v" --seconds "$seconds" --tabu 10 --from-smaller 1 \
             --dir lottery/wheels
+        "$repair" "$code" "$v" --seconds "$seconds" --restart 1000 --dir lottery/wheels
     done
 done
