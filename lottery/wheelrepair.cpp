@@ -283,6 +283,7 @@ WheelRepairResult repairWheel(const WheelDesign &design, const WheelBlocks &star
     while (elapsed() < options.maxSeconds) {
         if (counts.missedCount() == 0) {
             result.blocks = blocks;
+            result.nearMiss.clear();
             if (static_cast<int>(blocks.size()) <= std::max(1, options.targetSize))
                 break;
             dropOne(1);
@@ -337,6 +338,12 @@ WheelRepairResult repairWheel(const WheelDesign &design, const WheelBlocks &star
             putIn(in);
             metAt[missed] = result.tried;
             failures = 0;
+            if (counts.missedCount() > 0 && blocks.size() + 1 == result.blocks.size() &&
+                (result.nearMiss.empty() ||
+                 static_cast<int>(counts.missedCount()) < result.nearMissed)) {
+                result.nearMiss = blocks;
+                result.nearMissed = static_cast<int>(counts.missedCount());
+            }
         }
     }
     if (!proveWheel(design, result.blocks).holds)

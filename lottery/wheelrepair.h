@@ -33,9 +33,12 @@ struct WheelRepairOptions
 
 struct WheelRepairResult
 {
-    WheelBlocks blocks;     // proven, never larger than the start
-    uint64_t tried = 0;     // choices of tickets taken out
-    bool exhausted = false; // every choice was tried and none gave one ticket fewer
+    WheelBlocks blocks; // proven, never larger than the start
+    // One ticket fewer than blocks: the tickets that missed the fewest draws (nearMissed of them)
+    // since blocks was reached; empty when the search ended at a smaller wheel.
+    WheelBlocks nearMiss;
+    int nearMissed = 0;
+    uint64_t tried = 0; // repairs tried
     double seconds = 0;
 };
 
