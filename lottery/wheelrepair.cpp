@@ -43,7 +43,7 @@ private:
         if (spare > 0 && missed.front() != m_first && m_mayMiss(missed.front()) &&
             search(WheelBlocks(missed.begin() + 1, missed.end()), count, spare - 1))
             return true;
-        if (count == 0)
+        if (count <= 0)
             return false;
         if (count == 1 && m_design.hits == m_design.condition && spare == 0)
             return holdAll(missed);
@@ -269,27 +269,41 @@ WheelRepairResult repairWheel(const WheelDesign &design, const WheelBlocks &star
     };
 
     // When the tenure is set, a missed draw may be met at the price of missing another, one that
-    // has not been met by such a trade within the tenure.
+    // no repair has met within the tenure.
     std::unordered_map<WheelBlock, uint64_t> metAt;
     auto mayMiss = [&](WheelBlock draw) {
         const auto at = metAt.find(draw);
         return at == metAt.end() || result.tried - at->second > options.tenure;
     };
 
-    if (blocks.size() > 1)
-        dropOne(1);
     uint64_t failures = 0;
     uint64_t sinceBest = 0;
-    while (elapsed() < options.maxSeconds) {
-        if (counts.missedCount() == 0) {
+    // After every change: a wheel that meets every draw is kept and loses one more ticket, and
+    // the closest miss one below the best is kept too. True when the target is reached.
+    auto settle = [&] {
+        while (counts.missedCount() == 0) {
             result.blocks = blocks;
             result.nearMiss.clear();
             if (static_cast<int>(blocks.size()) <= std::max(1, options.targetSize))
-                break;
+                return true;
             dropOne(1);
             failures = sinceBest = 0;
-            continue;
         }
+        if (blocks.size() + 1 == result.blocks.size() &&
+            (result.nearMiss.empty() ||
+             static_cast<int>(counts.missedCount()) < result.nearMissed)) {
+            result.nearMiss = blocks;
+            result.nearMissed = static_cast<int>(counts.missedCount());
+        }
+        return false;
+    };
+
+    bool done = blocks.size() <= 1 || static_cast<int>(blocks.size()) <= options.targetSize;
+    if (!done) {
+        dropOne(1);
+        done = settle();
+    }
+    while (!done && elapsed() < options.maxSeconds) {
         if (options.restartTries && ++sinceBest > options.restartTries) {
             for (WheelBlock block : blocks)
                 counts.remove(block);
@@ -299,6 +313,7 @@ WheelRepairResult repairWheel(const WheelDesign &design, const WheelBlocks &star
             dropOne(8);
             failures = sinceBest = 0;
             metAt.clear();
+            done = settle();
             continue;
         }
         if (options.progress && result.tried % 64 == 0) {
@@ -317,7 +332,7 @@ WheelRepairResult repairWheel(const WheelDesign &design, const WheelBlocks &star
         for (size_t i : taken)
             out.push_back(blocks[i]);
         const WheelBlocks lone = counts.metOnlyBy(out);
-        if (++failures >= options.patience) {
+        if (options.patience > 0 && ++failures >= options.patience) {
             // Stuck: the draws only these tickets meet, met by others chosen at random, so that
             // the next tries start from elsewhere.
             WheelBlocks in = exact.cover(lone, static_cast<int>(out.size()), &random);
@@ -326,6 +341,7 @@ WheelRepairResult repairWheel(const WheelDesign &design, const WheelBlocks &star
             takeOut(taken);
             putIn(in);
             failures = 0;
+            done = settle();
             continue;
         }
         WheelBlocks wanted{missed};
@@ -338,12 +354,7 @@ WheelRepairResult repairWheel(const WheelDesign &design, const WheelBlocks &star
             putIn(in);
             metAt[missed] = result.tried;
             failures = 0;
-            if (counts.missedCount() > 0 && blocks.size() + 1 == result.blocks.size() &&
-                (result.nearMiss.empty() ||
-                 static_cast<int>(counts.missedCount()) < result.nearMissed)) {
-                result.nearMiss = blocks;
-                result.nearMissed = static_cast<int>(counts.missedCount());
-            }
+            done = settle();
         }
     }
     if (!proveWheel(design, result.blocks).holds)

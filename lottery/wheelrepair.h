@@ -8,7 +8,7 @@
 
 // The search by exact repair: from a proven wheel, one ticket fewer, and then, for a draw the
 // tickets miss, a few tickets near it taken out and replaced, found exhaustively, by as many that
-// meet it and every draw only they met. The missed draws only grow fewer; when that stands still,
+// meet it and every draw only they met. The missed draws never grow more; when that stands still,
 // tickets are traded for others that meet the same draws, at random. Where the local searches
 // stall a few draws short, this changes several tickets together.
 
@@ -16,10 +16,10 @@ struct WheelRepairOptions
 {
     // How many tickets are taken out and replaced at a time, 1 to 4.
     int removed = 3;
-    // Tries without a missed draw met before tickets are traded at random.
+    // Tries without a missed draw met before tickets are traded at random (0: never).
     uint64_t patience = 200;
     // When above zero, a missed draw may also be met by missing one other draw instead, as long
-    // as that one was not met that way within the last tenure tries (0: never).
+    // as no repair has met that one within the last tenure tries (0: never).
     uint64_t tenure = 0;
     // After this many tries without a smaller wheel, start again from the smallest one with
     // another ticket taken out (0: never).
@@ -35,7 +35,7 @@ struct WheelRepairResult
 {
     WheelBlocks blocks; // proven, never larger than the start
     // One ticket fewer than blocks: the tickets that missed the fewest draws (nearMissed of them)
-    // since blocks was reached; empty when the search ended at a smaller wheel.
+    // since blocks was reached; empty when none were tried.
     WheelBlocks nearMiss;
     int nearMissed = 0;
     uint64_t tried = 0; // repairs tried

@@ -25,15 +25,20 @@ bool meetsAll(const WheelDesign &design, const WheelBlocks &tickets, const Wheel
     return true;
 }
 
-// Whether every draw over the design's places is met, counted draw by draw.
-bool meetsEveryDraw(const WheelDesign &design, const WheelBlocks &tickets)
+// How many draws over the design's places no ticket meets, counted draw by draw.
+int missedDraws(const WheelDesign &design, const WheelBlocks &tickets)
 {
     const WheelBlock all = (WheelBlock(1) << design.points) - 1;
-    WheelBlocks draws;
+    int missed = 0;
     for (WheelBlock draw = (WheelBlock(1) << design.condition) - 1; draw <= all;
          draw = nextSubset(draw))
-        draws.push_back(draw);
-    return meetsAll(design, tickets, draws);
+        missed += !meetsAll(design, tickets, {draw});
+    return missed;
+}
+
+bool meetsEveryDraw(const WheelDesign &design, const WheelBlocks &tickets)
+{
+    return missedDraws(design, tickets) == 0;
 }
 
 WheelBlocks everyTicket(const WheelDesign &design)
@@ -74,53 +79,64 @@ void TestWheelRepair::coverFindsOneWhereverThereIsOne_data()
     QTest::addColumn<int>("condition");
     QTest::addColumn<int>("hits");
     QTest::addColumn<int>("draws"); // at most, one more each round
-    QTest::newRow("中6保5 over 9") << 9 << 6 << 5 << 6;
-    QTest::newRow("中6保4 over 11") << 11 << 6 << 4 << 30;
-    QTest::newRow("中5保4 over 10") << 10 << 5 << 4 << 20;
-    QTest::newRow("中5保5 over 9") << 9 << 5 << 5 << 5;
-    QTest::newRow("中4保4 over 10") << 10 << 4 << 4 << 5;
+    QTest::addColumn<int>("most");  // tickets: the brute force tries every set of up to this many
+    QTest::addColumn<int>("rounds");
+    QTest::newRow("中6保5 over 9") << 9 << 6 << 5 << 6 << 2 << 150;
+    QTest::newRow("中6保4 over 11") << 11 << 6 << 4 << 30 << 2 << 150;
+    QTest::newRow("中5保4 over 10") << 10 << 5 << 4 << 20 << 2 << 150;
+    QTest::newRow("中5保5 over 9") << 9 << 5 << 5 << 5 << 2 << 150;
+    QTest::newRow("中4保4 over 10") << 10 << 4 << 4 << 5 << 2 << 150;
+    QTest::newRow("中6保5 over 9, three tickets") << 9 << 6 << 5 << 40 << 3 << 60;
+    QTest::newRow("中4保4 over 8, three tickets") << 8 << 4 << 4 << 12 << 3 << 60;
 }
 
-// Against every pair of tickets: the cover by one or two tickets is found exactly when there is
-// one, and what is found meets every draw.
+// Against every set of tickets up to a few: the cover by that many is found exactly when there
+// is one, and what is found meets every draw with whole tickets.
 void TestWheelRepair::coverFindsOneWhereverThereIsOne()
 {
     QFETCH(int, points);
     QFETCH(int, condition);
     QFETCH(int, hits);
     QFETCH(int, draws);
+    QFETCH(int, most);
+    QFETCH(int, rounds);
     const WheelDesign design{points, 6, condition, hits};
     const WheelBlocks tickets = everyTicket(design);
+    const size_t n = tickets.size();
     std::mt19937_64 random(7);
-    int coveredByOne = 0, coveredByTwo = 0, none = 0;
-    for (int round = 0; round < 150; ++round) {
+    std::vector<int> outcomes(static_cast<size_t>(most) + 2, 0);
+    for (int round = 0; round < rounds; ++round) {
         WheelBlocks wanted;
         for (int i = 0; i < 1 + round % draws; ++i)
             wanted.push_back(randomDraw(design, random));
-        bool byOne = false, byTwo = false;
-        for (size_t a = 0; a < tickets.size(); ++a)
-            byOne = byOne || meetsAll(design, {tickets[a]}, wanted);
-        for (size_t a = 0; a < tickets.size() && !byTwo && !byOne; ++a)
-            for (size_t b = a + 1; b < tickets.size() && !byTwo; ++b)
-                byTwo = meetsAll(design, {tickets[a], tickets[b]}, wanted);
-        byTwo = byTwo || byOne;
-        const WheelBlocks one = coverDrawsExactly(design, wanted, 1);
-        const WheelBlocks two = coverDrawsExactly(design, wanted, 2);
-        QCOMPARE(!one.empty(), byOne);
-        QCOMPARE(!two.empty(), byTwo);
-        if (byOne)
-            QVERIFY(one.size() == 1 && meetsAll(design, one, wanted));
-        if (byTwo)
-            QVERIFY(two.size() <= 2 && meetsAll(design, two, wanted));
-        for (WheelBlock ticket : two)
-            QCOMPARE(__builtin_popcount(ticket), 6);
-        coveredByOne += byOne;
-        coveredByTwo += byTwo && !byOne;
-        none += !byTwo;
+        // The fewest tickets that meet every draw, most + 1 when more are needed.
+        int fewest = most + 1;
+        for (size_t a = 0; a < n && fewest > 1; ++a) {
+            if (meetsAll(design, {tickets[a]}, wanted))
+                fewest = 1;
+            for (size_t b = a + 1; b < n && fewest > 2; ++b) {
+                if (meetsAll(design, {tickets[a], tickets[b]}, wanted))
+                    fewest = 2;
+                for (size_t c = b + 1; most >= 3 && c < n && fewest > 3; ++c)
+                    if (meetsAll(design, {tickets[a], tickets[b], tickets[c]}, wanted))
+                        fewest = 3;
+            }
+        }
+        ++outcomes[static_cast<size_t>(fewest)];
+        for (int count = 1; count <= most; ++count) {
+            const WheelBlocks found = coverDrawsExactly(design, wanted, count);
+            QCOMPARE(!found.empty(), fewest <= count);
+            QVERIFY(static_cast<int>(found.size()) <= count);
+            if (!found.empty())
+                QVERIFY(meetsAll(design, found, wanted));
+            for (WheelBlock ticket : found)
+                QCOMPARE(__builtin_popcount(ticket), 6);
+        }
     }
-    // The random draws must reach all three outcomes for the comparison to mean something.
-    QVERIFY2(coveredByOne > 0 && coveredByTwo > 0 && none > 0,
-             qPrintable(QStringLiteral("%1 %2 %3").arg(coveredByOne).arg(coveredByTwo).arg(none)));
+    // The random draws must reach every outcome for the comparison to mean something.
+    for (int fewest = 1; fewest <= most + 1; ++fewest)
+        QVERIFY2(outcomes[static_cast<size_t>(fewest)] > 0,
+                 qPrintable(QStringLiteral("never %1").arg(fewest)));
 }
 
 void TestWheelRepair::repairShrinksAProvenWheel_data()
@@ -130,10 +146,12 @@ void TestWheelRepair::repairShrinksAProvenWheel_data()
     QTest::addColumn<int>("hits");
     QTest::addColumn<int>("removed");
     QTest::addColumn<int>("target"); // a size it reaches well within its budget, or 0
-    QTest::newRow("中6保5 over 10 to 14") << 10 << 6 << 5 << 3 << 14;
-    QTest::newRow("中6保4 over 12 to 6") << 12 << 6 << 4 << 2 << 6;
-    QTest::newRow("中4保4 over 10, one at a time") << 10 << 4 << 4 << 1 << 0;
-    QTest::newRow("中5保5 over 9, four at a time") << 9 << 5 << 5 << 4 << 0;
+    QTest::addColumn<int>("tenure");
+    QTest::newRow("中6保5 over 10 to 14") << 10 << 6 << 5 << 3 << 14 << 0;
+    QTest::newRow("中6保5 over 10 to 14, trading draws") << 10 << 6 << 5 << 3 << 14 << 20;
+    QTest::newRow("中6保4 over 12 to 6") << 12 << 6 << 4 << 2 << 6 << 0;
+    QTest::newRow("中4保4 over 10, one at a time") << 10 << 4 << 4 << 1 << 0 << 0;
+    QTest::newRow("中5保5 over 9, four at a time") << 9 << 5 << 5 << 4 << 0 << 10;
 }
 
 void TestWheelRepair::repairShrinksAProvenWheel()
@@ -143,6 +161,7 @@ void TestWheelRepair::repairShrinksAProvenWheel()
     QFETCH(int, hits);
     QFETCH(int, removed);
     QFETCH(int, target);
+    QFETCH(int, tenure);
     const WheelDesign design{points, 6, condition, hits};
     const WheelBlocks start = greedyWheel(design, 3);
     WheelRepairOptions options;
@@ -150,6 +169,7 @@ void TestWheelRepair::repairShrinksAProvenWheel()
     options.seed = 5;
     options.targetSize = target;
     options.restartTries = 500;
+    options.tenure = static_cast<uint64_t>(tenure);
     options.maxSeconds = target ? 60 : 0.3;
     const WheelRepairResult result = repairWheel(design, start, options);
     QVERIFY(meetsEveryDraw(design, result.blocks));
@@ -158,6 +178,11 @@ void TestWheelRepair::repairShrinksAProvenWheel()
         QCOMPARE(static_cast<int>(result.blocks.size()), target);
     for (WheelBlock ticket : result.blocks)
         QCOMPARE(__builtin_popcount(ticket), 6);
+    // The closest miss, when there is one, is one ticket fewer and misses what it says.
+    if (!result.nearMiss.empty()) {
+        QCOMPARE(result.nearMiss.size() + 1, result.blocks.size());
+        QCOMPARE(missedDraws(design, result.nearMiss), result.nearMissed);
+    }
 }
 
 void TestWheelRepair::repairRefusesWheelsThatDoNotHold()

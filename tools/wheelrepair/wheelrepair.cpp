@@ -41,6 +41,10 @@ int main(int argc, char **argv)
     options.seed = arguments.count("--seed", options.seed);
     const bool verbose = arguments.yes("--verbose", false);
     const std::string nearFile = arguments.text("--near-miss", "");
+    if (options.removed < 1 || options.removed > 4) {
+        std::cerr << "--removed takes 1 to 4 tickets\n";
+        return 2;
+    }
     const WheelDesign design = arguments.design();
     const std::string name = wheelTableName(arguments.guarantee(), arguments.reds());
     const std::string path = arguments.tablePath(arguments.reds());

@@ -93,7 +93,8 @@ int main(int argc, char **argv)
                         "[--seed N] [--final T] [--cycle MOVES] [--best 0|1] [--tabu TENURE] "
                         "[--from-smaller 0|1] [--fresh SIZE [--grow MOVES]] [--dir FOLDER] "
                         "[--group NAME|cyclic|all ...] "
-                        "[--orbit-seconds S] [--orbit-weights 0|1] [--orbit-temperature T]"))
+                        "[--orbit-seconds S] [--orbit-weights 0|1] [--orbit-temperature T]",
+                        6, MaxWheelPoints))
         return 2;
     const WheelGuarantee guarantee = arguments.guarantee();
     const int reds = arguments.reds();

@@ -61,7 +61,7 @@ WheelBlocks withoutLastPlace(const WheelBlocks &larger, int points)
     return WheelBlocks(blocks.begin(), blocks.end());
 }
 
-bool TableArguments::read(int argc, char **argv, const char *usage)
+bool TableArguments::read(int argc, char **argv, const char *usage, int minReds, int maxReds)
 {
     if (argc < 3) {
         std::cerr << usage << "\n";
@@ -72,7 +72,7 @@ bool TableArguments::read(int argc, char **argv, const char *usage)
         return false;
     }
     m_reds = std::atoi(argv[2]);
-    if (m_reds < 6 || !design().isValid()) {
+    if (m_reds < minReds || m_reds > maxReds || !design().isValid()) {
         std::cerr << "v out of range\n";
         return false;
     }

@@ -31,8 +31,9 @@ class TableArguments
 {
 public:
     // False, after saying why on the error stream (the usage when too few arguments), when the
-    // code or v does not read.
-    bool read(int argc, char **argv, const char *usage);
+    // code does not read or v is not a number from minReds to maxReds.
+    bool read(int argc, char **argv, const char *usage, int minReds = MinWheelReds,
+              int maxReds = MaxWheelReds);
 
     WheelGuarantee guarantee() const { return m_guarantee; }
     int reds() const { return m_reds; }
