@@ -135,6 +135,22 @@ void forEachSetMeeting(WheelBlock given, WheelBlock all, int size, int least, F 
     }
 }
 
+// Replacing place x of block by place y changes exactly the draws that hold hits - 1 other
+// places of the block, condition - hits places outside the block and y, and x or y: calls
+// f(lost, gained) for each such pair, the draw with x losing the block, the one with y gaining it.
+template <typename F>
+void forEachSwapPair(const WheelDesign &design, WheelBlock all, WheelBlock block, int x, int y,
+                     F &&f)
+{
+    const WheelBlock bx = WheelBlock(1) << x;
+    const WheelBlock by = WheelBlock(1) << y;
+    const WheelBlock outside = all & ~block & ~by;
+    forEachSubset(block & ~bx, design.hits - 1, [&](WheelBlock inside) {
+        forEachSubset(outside, design.condition - design.hits,
+                      [&](WheelBlock out) { f(inside | out | bx, inside | out | by); });
+    });
+}
+
 // Every r-subset of 0..n-1 in increasing mask order (colex).
 inline WheelBlock nextSubset(WheelBlock s)
 {

@@ -57,19 +57,11 @@ public:
         return n;
     }
 
-    // Replacing place x of block by place y changes exactly the draws that hold x or y (not
-    // both), hits - 1 other places of the block and the rest outside the block and y: those
-    // with x lose this block, those with y gain it.
+    // The ranks of the draws a swap of place x for y changes (see ::forEachSwapPair).
     template <typename F> void forEachSwapPair(WheelBlock block, int x, int y, F &&f) const
     {
-        const WheelBlock bx = WheelBlock(1) << x;
-        const WheelBlock by = WheelBlock(1) << y;
-        const WheelBlock rest = block & ~bx;
-        const WheelBlock outside = m_all & ~block & ~by;
-        forEachSubset(rest, m_design.hits - 1, [&](WheelBlock inside) {
-            forEachSubset(outside, m_design.condition - m_design.hits, [&](WheelBlock out) {
-                f(m_draws.rank(inside | out | bx), m_draws.rank(inside | out | by));
-            });
+        ::forEachSwapPair(m_design, m_all, block, x, y, [&](WheelBlock lost, WheelBlock gained) {
+            f(m_draws.rank(lost), m_draws.rank(gained));
         });
     }
     int swapDelta(WheelBlock block, int x, int y) const

@@ -52,19 +52,9 @@ public:
         return n;
     }
 
-    // Swapping place x of block for place y changes only the draws that hold hits - 1 of the
-    // other places of the block, condition - hits places outside the block and y, and x or y:
-    // those with x lose the block, those with y gain it.
     template <typename F> void forEachSwapPair(WheelBlock block, int x, int y, F &&f) const
     {
-        const WheelBlock bx = WheelBlock(1) << x;
-        const WheelBlock by = WheelBlock(1) << y;
-        const WheelBlock rest = block & ~bx;
-        const WheelBlock outside = m_all & ~block & ~by;
-        forEachSubset(rest, m_design.hits - 1, [&](WheelBlock inside) {
-            forEachSubset(outside, m_design.condition - m_design.hits,
-                          [&](WheelBlock out) { f(inside | out | bx, inside | out | by); });
-        });
+        ::forEachSwapPair(m_design, m_all, block, x, y, f);
     }
     void swap(WheelBlock block, int x, int y)
     {
