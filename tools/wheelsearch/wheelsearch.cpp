@@ -5,7 +5,7 @@
 // proven and smaller.
 //
 //   wheelsearch <code> <v> [--seconds S] [--temperature T] [--tabu TENURE] [--seed N]
-//               [--fresh SIZE] [--from-smaller 0|1] [--dir FOLDER]
+//               [--fresh SIZE] [--from-smaller 0|1] [--dir FOLDER] [--reached FILE]
 //               [--group NAME|cyclic|all ... [--orbit-seconds S] [--orbit-weights 0|1]
 //                [--orbit-temperature T]]
 //
@@ -16,7 +16,10 @@
 // from the best start for the seconds: annealed, or with --tabu a tabu search (the best swap of
 // every ticket one place short of a missed draw, a place taken out kept out for about TENURE
 // moves). --fresh SIZE starts it from that many random tickets instead, --from-smaller 1 from the
-// table for v - 1 and its added tickets, however many they are.
+// table for v - 1 and its added tickets, however many they are. --reached FILE writes the proven
+// wheel the search ended with to FILE whatever its size, so that a long run that stopped in
+// another place than the table (from the table for v - 1, say) can go on from there: copy it
+// as the table into a folder of its own and search that folder.
 // Prints a line for each group and one for the table: the size it started from, the size reached
 // and the seconds spent.
 
@@ -91,7 +94,7 @@ int main(int argc, char **argv)
     if (!arguments.read(argc, argv,
                         "usage: wheelsearch <65|64|54|55|44> <v> [--seconds S] [--temperature T] "
                         "[--seed N] [--final T] [--cycle MOVES] [--best 0|1] [--tabu TENURE] "
-                        "[--from-smaller 0|1] [--fresh SIZE [--grow MOVES]] [--dir FOLDER] "
+                        "[--from-smaller 0|1] [--fresh SIZE [--grow MOVES]] [--dir FOLDER] [--reached FILE] "
                         "[--group NAME|cyclic|all ...] "
                         "[--orbit-seconds S] [--orbit-weights 0|1] [--orbit-temperature T]",
                         6, MaxWheelPoints))
@@ -188,6 +191,9 @@ int main(int argc, char **argv)
     }
     if (shipped == 0 || best.size() < shipped)
         writeTable(path, best);
+    const std::string reached = arguments.text("--reached", "");
+    if (!reached.empty())
+        writeTable(reached, best);
     std::printf("%s shipped %zu start %zu reached %zu seconds %.1f moves %llu\n", name.c_str(),
                 shipped, start.size(), best.size(), result.seconds,
                 static_cast<unsigned long long>(result.moves));
