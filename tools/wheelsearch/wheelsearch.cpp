@@ -7,7 +7,7 @@
 //   wheelsearch <code> <v> [--seconds S] [--temperature T] [--tabu TENURE] [--seed N]
 //               [--fresh SIZE] [--from-smaller 0|1] [--dir FOLDER] [--reached FILE]
 //               [--group NAME|cyclic|all ... [--orbit-seconds S] [--orbit-weights 0|1]
-//                [--orbit-temperature T]]
+//                [--orbit-temperature T] [--from-orbits 0|1]]
 //
 // code is 65, 64, 54, 55 or 44. With --group (given once or more; cyclic and all: the groups
 // wheelGroupNames offers for v), the orbits of each group are searched first, the orbit seconds
@@ -16,7 +16,9 @@
 // from the best start for the seconds: annealed, or with --tabu a tabu search (the best swap of
 // every ticket one place short of a missed draw, a place taken out kept out for about TENURE
 // moves). --fresh SIZE starts it from that many random tickets instead, --from-smaller 1 from the
-// table for v - 1 and its added tickets, however many they are. --reached FILE writes the proven
+// table for v - 1 and its added tickets, however many they are, --from-orbits 1 from the smallest
+// wheel the orbit searches found, even when the table is smaller (a wheel in another place, from
+// which the tabu search has gone below the table). --reached FILE writes the proven
 // wheel the search ended with to FILE whatever its size, so that a long run that stopped in
 // another place than the table (from the table for v - 1, say) can go on from there: copy it
 // as the table into a folder of its own and search that folder.
@@ -96,7 +98,8 @@ int main(int argc, char **argv)
                         "[--seed N] [--final T] [--cycle MOVES] [--best 0|1] [--tabu TENURE] "
                         "[--from-smaller 0|1] [--fresh SIZE [--grow MOVES]] [--dir FOLDER] [--reached FILE] "
                         "[--group NAME|cyclic|all ...] "
-                        "[--orbit-seconds S] [--orbit-weights 0|1] [--orbit-temperature T]",
+                        "[--orbit-seconds S] [--orbit-weights 0|1] [--orbit-temperature T] "
+                        "[--from-orbits 0|1]",
                         6, MaxWheelPoints))
         return 2;
     const WheelGuarantee guarantee = arguments.guarantee();
@@ -113,6 +116,7 @@ int main(int argc, char **argv)
     options.bestSwap = arguments.yes("--best", options.bestSwap);
     options.tabuTenure = static_cast<int>(arguments.count("--tabu", 0));
     const bool fromSmaller = arguments.yes("--from-smaller", false);
+    const bool fromOrbits = arguments.yes("--from-orbits", false);
     const std::vector<std::string> groups = arguments.all("--group");
     const bool orbitWeights = arguments.yes("--orbit-weights", true);
     const double orbitSeconds = arguments.number("--orbit-seconds", -1);
@@ -155,6 +159,7 @@ int main(int argc, char **argv)
         }
     }
     if (!named.empty()) {
+        WheelBlocks smallestOrbits;
         for (const std::string &group : named) {
             WheelSearchOptions orbitOptions = options;
             orbitOptions.maxSeconds = (orbitSeconds >= 0 ? orbitSeconds : options.maxSeconds) /
@@ -176,7 +181,12 @@ int main(int argc, char **argv)
                         static_cast<unsigned long long>(orbits.moves));
             std::fflush(stdout);
             consider(orbits.blocks);
+            if (!orbits.blocks.empty() &&
+                (smallestOrbits.empty() || orbits.blocks.size() < smallestOrbits.size()))
+                smallestOrbits = orbits.blocks;
         }
+        if (fromOrbits && !smallestOrbits.empty())
+            start = smallestOrbits;
     }
 
     const WheelSearchResult result =
