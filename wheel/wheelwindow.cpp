@@ -283,20 +283,36 @@ void WheelWindow::bluesClicked()
 {
     m_blues = static_cast<BlueMask>(m_bluePicker->balls());
     m_blueEdit->setText(fromUtf8(ballChoiceText(m_blues)));
+    m_blueError.clear();
+    showChoiceStatus();
     showLines();
 }
 
 void WheelWindow::bluesTyped()
 {
     const BallChoice typed = parseBallChoice(m_blueEdit->text().toStdString(), BlueBallCount);
-    if (!typed.error.empty()) {
-        m_choiceStatus->setText(QStringLiteral("蓝球：") + fromUtf8(typed.error));
+    m_blueError =
+        typed.error.empty() ? QString() : QStringLiteral("蓝球：") + fromUtf8(typed.error);
+    showChoiceStatus();
+    if (!typed.error.empty())
         return;
-    }
     m_blues = static_cast<BlueMask>(typed.balls);
     m_bluePicker->setBalls(typed.balls);
-    m_choiceStatus->clear();
     showLines();
+}
+
+QString WheelWindow::showChoiceStatus()
+{
+    // What keeps the wheel from being shown comes first; a blue text that cannot be read does
+    // not, but stays said until it is mended, whichever field was typed in last.
+    const QString problem =
+        !m_inputError.isEmpty() ? m_inputError : fromUtf8(wheelChoiceProblem(m_choice));
+    QStringList lines;
+    for (const QString &line : {problem, m_blueError})
+        if (!line.isEmpty())
+            lines << line;
+    m_choiceStatus->setText(lines.join(QLatin1Char('\n')));
+    return problem;
 }
 
 void WheelWindow::choiceChanged()
@@ -305,9 +321,7 @@ void WheelWindow::choiceChanged()
     if (m_run->running())
         m_run->cancel();
     m_redPicker->setMarked(m_choice.bankers & m_choice.reds);
-    const QString problem =
-        !m_inputError.isEmpty() ? m_inputError : fromUtf8(wheelChoiceProblem(m_choice));
-    m_choiceStatus->setText(problem);
+    const QString problem = showChoiceStatus();
     if (!problem.isEmpty()) {
         m_guaranteeText->clear();
         m_oddsText->clear();

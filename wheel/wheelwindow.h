@@ -58,6 +58,8 @@ private:
     void bluesClicked();
     void bluesTyped();
     void choiceChanged();
+    // Shows why the choice makes no wheel and a blue text that cannot be read; returns the first.
+    QString showChoiceStatus();
     void showWheel(const WheelBlocks &blocks, const QString &source);
     void clearWheel(const QString &status);
     void startSearch();
@@ -76,6 +78,7 @@ private:
     std::vector<RedMask> m_ticketReds;
     WheelChoice m_shownChoice;
     QString m_inputError;
+    QString m_blueError;
     bool m_ledgerAvailable = false;
     QString m_lastFolder;
     WheelSearchRun *m_run = nullptr;

@@ -322,6 +322,22 @@ void TestWheelWindow::bluesMakeBetsAndCost()
     QVERIFY(!part<BallButton>("wheelBlue5")->isChecked());
     QVERIFY(shownLines().first().endsWith(" + 16"));
     QCOMPARE(window()->ticketLines(), shownLines());
+
+    // A text one field cannot read stays said while the other fields are typed in.
+    auto *status = part<QLabel>("wheelChoiceStatus");
+    typeInto("wheelBlueEdit", "17");
+    QCOMPARE(status->text(), QString("蓝球：“17”超出 01–16 的范围"));
+    typeInto("wheelRedEdit", "01-11");
+    QCOMPARE(status->text(), QString("蓝球：“17”超出 01–16 的范围"));
+    QCOMPARE(shownLines().size(), int(shippedWheel(WheelGuarantee::Six5, 11).size()));
+    typeInto("wheelRedEdit", "0305");
+    typeInto("wheelBlueEdit", "07");
+    QCOMPARE(status->text(), QString("“0305”超出 01–33 的范围"));
+    QVERIFY(shownLines().isEmpty());
+    typeInto("wheelBlueEdit", "0");
+    QCOMPARE(status->text(), QString("“0305”超出 01–33 的范围\n蓝球：“0”超出 01–16 的范围"));
+    clickBlues({3});
+    QCOMPARE(status->text(), QString("“0305”超出 01–33 的范围"));
 }
 
 void TestWheelWindow::sendsToTheTicketListAndThePrizeCheck()
