@@ -5,7 +5,8 @@
 // proven and smaller.
 //
 //   wheelsearch <code> <v> [--seconds S] [--temperature T] [--tabu TENURE] [--seed N]
-//               [--fresh SIZE] [--from-smaller 0|1] [--dir FOLDER] [--reached FILE]
+//               [--fresh SIZE] [--from-smaller 0|1] [--from-golay 0|1] [--dir FOLDER]
+//               [--reached FILE]
 //               [--group NAME|cyclic|all ... [--orbit-seconds S] [--orbit-weights 0|1]
 //                [--orbit-temperature T] [--from-orbits 0|1]]
 //
@@ -16,7 +17,8 @@
 // from the best start for the seconds: annealed, or with --tabu a tabu search (the best swap of
 // every ticket one place short of a missed draw, a place taken out kept out for about TENURE
 // moves). --fresh SIZE starts it from that many random tickets instead, --from-smaller 1 from the
-// table for v - 1 and its added tickets, however many they are, --from-orbits 1 from the smallest
+// table for v - 1 and its added tickets, however many they are, --from-golay 1 from the octads of
+// S(5, 8, 24) on the v places and greedy tickets, --from-orbits 1 from the smallest
 // wheel the orbit searches found, even when the table is smaller (a wheel in another place, from
 // which the tabu search has gone below the table). --reached FILE writes the proven
 // wheel the search ended with to FILE whatever its size, so that a long run that stopped in
@@ -37,6 +39,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -88,19 +91,121 @@ WheelBlocks steiner5612()
     return WheelBlocks(blocks.begin(), blocks.end());
 }
 
+// The Steiner system S(5, 8, 24): the 759 words of weight 8 of the extended binary Golay code,
+// the cyclic code of length 23 with generator x^11 + x^10 + x^6 + x^5 + x^4 + x^2 + 1 and a
+// parity place (23) added. Each set of five of the 24 points lies in exactly one of them.
+std::vector<uint32_t> golayOctads()
+{
+    constexpr uint32_t generator = 0b110001110101;
+    uint32_t rows[12];
+    for (int shift = 0; shift < 12; ++shift) {
+        const uint32_t word = generator << shift;
+        rows[shift] = word | (uint32_t(__builtin_popcount(word) & 1) << 23);
+    }
+    std::vector<uint32_t> octads;
+    for (uint32_t combination = 0; combination < (1u << 12); ++combination) {
+        uint32_t word = 0;
+        for (int i = 0; i < 12; ++i)
+            if (combination >> i & 1)
+                word ^= rows[i];
+        if (__builtin_popcount(word) == 8)
+            octads.push_back(word);
+    }
+    if (octads.size() != 759)
+        throw std::logic_error("the Golay code's octads are not 759");
+    return octads;
+}
+
+// A start made from S(5, 8, 24) on the wheel's places, its other 24 - v points left out: every
+// octad that keeps six places is a ticket; one that keeps four or five is filled up with the
+// places that meet the most draws not yet met; then greedy tickets are added for the draws that
+// are still missed. Over 20 places 240 octads keep six, 64 five and 5 four: a regular start,
+// larger than the table, from which the tabu search went below the other starts for 中4保4.
+WheelBlocks golayStart(const WheelDesign &design, uint64_t seed)
+{
+    const WheelBlock all = (WheelBlock(1) << design.points) - 1;
+    const SubsetRanks draws(design.points, design.condition);
+    std::vector<char> met(static_cast<size_t>(draws.count()));
+    auto missedMet = [&](WheelBlock block) {
+        int count = 0;
+        forEachSetMeeting(block, all, design.condition, design.hits,
+                          [&](WheelBlock draw) { count += !met[draws.rank(draw)]; });
+        return count;
+    };
+    WheelBlocks tickets;
+    auto take = [&](WheelBlock block) {
+        forEachSetMeeting(block, all, design.condition, design.hits,
+                          [&](WheelBlock draw) { met[draws.rank(draw)] = 1; });
+        tickets.push_back(block);
+    };
+    const std::vector<uint32_t> octads = golayOctads();
+    for (int kept = design.block; kept >= design.block - 2; --kept) {
+        for (uint32_t octad : octads) {
+            const WheelBlock places = octad & all;
+            if (__builtin_popcount(places) != kept)
+                continue;
+            WheelBlock best = 0;
+            int bestCount = -1;
+            forEachSubset(all & ~places, design.block - kept, [&](WheelBlock extra) {
+                const int count = missedMet(places | extra);
+                if (count > bestCount) {
+                    bestCount = count;
+                    best = places | extra;
+                }
+            });
+            take(best);
+        }
+    }
+    // The rest by the plain greedy rule over every ticket there is, the draws each would meet
+    // counted once and lowered as they are met (ties broken at random).
+    const SubsetRanks blocks(design.points, design.block);
+    std::vector<int> gain(static_cast<size_t>(blocks.count()));
+    for (int t = 0; t < blocks.count(); ++t)
+        gain[static_cast<size_t>(t)] = missedMet(blocks.mask(t));
+    std::mt19937_64 random(seed);
+    for (;;) {
+        int best = -1;
+        int ties = 0;
+        for (int t = 0; t < blocks.count(); ++t) {
+            const int g = gain[static_cast<size_t>(t)];
+            if (g == 0 || (best >= 0 && g < gain[static_cast<size_t>(best)]))
+                continue;
+            ties = best >= 0 && g == gain[static_cast<size_t>(best)] ? ties + 1 : 1;
+            if (ties == 1 || random() % static_cast<uint64_t>(ties) == 0)
+                best = t;
+        }
+        if (best < 0)
+            break;
+        const WheelBlock block = blocks.mask(best);
+        forEachSetMeeting(block, all, design.condition, design.hits, [&](WheelBlock draw) {
+            char &m = met[draws.rank(draw)];
+            if (m)
+                return;
+            m = 1;
+            forEachSetMeeting(draw, all, design.block, design.hits, [&](WheelBlock ticket) {
+                --gain[static_cast<size_t>(blocks.rank(ticket))];
+            });
+        });
+        tickets.push_back(block);
+    }
+    return tickets;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     TableArguments arguments;
-    if (!arguments.read(argc, argv,
-                        "usage: wheelsearch <65|64|54|55|44> <v> [--seconds S] [--temperature T] "
-                        "[--seed N] [--final T] [--cycle MOVES] [--best 0|1] [--tabu TENURE] "
-                        "[--from-smaller 0|1] [--fresh SIZE [--grow MOVES]] [--dir FOLDER] [--reached FILE] "
-                        "[--group NAME|cyclic|all ...] "
-                        "[--orbit-seconds S] [--orbit-weights 0|1] [--orbit-temperature T] "
-                        "[--from-orbits 0|1]",
-                        6, MaxWheelPoints))
+    if (!arguments.read(
+            argc, argv,
+            "usage: wheelsearch <65|64|54|55|44> <v> [--seconds S] [--temperature T] "
+            "[--seed N] [--final T] [--cycle MOVES] [--best 0|1] [--tabu TENURE] "
+            "[--from-smaller 0|1] [--from-golay 0|1] [--fresh SIZE [--grow MOVES]] [--dir FOLDER] "
+            "[--reached FILE] "
+            "[--group NAME|cyclic|all ...] "
+            "[--orbit-seconds S] [--orbit-weights 0|1] [--orbit-temperature T] "
+            "[--from-orbits 0|1]",
+            6, MaxWheelPoints))
         return 2;
     const WheelGuarantee guarantee = arguments.guarantee();
     const int reds = arguments.reds();
@@ -116,6 +221,7 @@ int main(int argc, char **argv)
     options.bestSwap = arguments.yes("--best", options.bestSwap);
     options.tabuTenure = static_cast<int>(arguments.count("--tabu", 0));
     const bool fromSmaller = arguments.yes("--from-smaller", false);
+    const bool fromGolay = arguments.yes("--from-golay", false);
     const bool fromOrbits = arguments.yes("--from-orbits", false);
     const std::vector<std::string> groups = arguments.all("--group");
     const bool orbitWeights = arguments.yes("--orbit-weights", true);
@@ -148,6 +254,11 @@ int main(int argc, char **argv)
     }
     if (guarantee == WheelGuarantee::Five5 && reds == 12)
         consider(steiner5612());
+    if (fromGolay) {
+        start = golayStart(design, options.seed);
+        std::printf("%s start from S(5,8,24) %zu\n", name.c_str(), start.size());
+        std::fflush(stdout);
+    }
 
     std::vector<std::string> named;
     for (const std::string &group : groups) {
