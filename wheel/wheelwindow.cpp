@@ -243,7 +243,8 @@ void WheelWindow::setChosenReds(const QList<int> &reds)
             mask |= RedMask(1) << (red - 1);
     m_choice.reds = mask;
     m_choice.bankers = 0;
-    m_inputError.clear();
+    m_redError.clear();
+    m_bankerError.clear();
     m_redPicker->setBalls(mask);
     m_redEdit->setText(fromUtf8(ballChoiceText(mask)));
     m_bankerEdit->clear();
@@ -254,14 +255,14 @@ void WheelWindow::redsClicked()
 {
     m_choice.reds = m_redPicker->balls();
     m_redEdit->setText(fromUtf8(ballChoiceText(m_choice.reds)));
-    m_inputError.clear();
+    m_redError.clear();
     choiceChanged();
 }
 
 void WheelWindow::redsTyped()
 {
     const BallChoice typed = parseBallChoice(m_redEdit->text().toStdString(), RedBallCount);
-    m_inputError = fromUtf8(typed.error);
+    m_redError = fromUtf8(typed.error);
     if (typed.error.empty()) {
         m_choice.reds = typed.balls;
         m_redPicker->setBalls(typed.balls);
@@ -272,7 +273,7 @@ void WheelWindow::redsTyped()
 void WheelWindow::bankersTyped()
 {
     const BallChoice typed = parseBallChoice(m_bankerEdit->text().toStdString(), RedBallCount);
-    m_inputError =
+    m_bankerError =
         typed.error.empty() ? QString() : QStringLiteral("胆码：") + fromUtf8(typed.error);
     if (typed.error.empty())
         m_choice.bankers = typed.balls;
@@ -303,10 +304,13 @@ void WheelWindow::bluesTyped()
 
 QString WheelWindow::showChoiceStatus()
 {
-    // What keeps the wheel from being shown comes first; a blue text that cannot be read does
-    // not, but stays said until it is mended, whichever field was typed in last.
-    const QString problem =
-        !m_inputError.isEmpty() ? m_inputError : fromUtf8(wheelChoiceProblem(m_choice));
+    // What keeps the wheel from being shown comes first: a red or banker text that cannot be
+    // read, else what is wrong with the choice. A blue text that cannot be read does not keep it,
+    // but is said as well. Each stays said until its own field is mended, whichever field was
+    // typed in last.
+    const QString problem = !m_redError.isEmpty()      ? m_redError
+                            : !m_bankerError.isEmpty() ? m_bankerError
+                                                       : fromUtf8(wheelChoiceProblem(m_choice));
     QStringList lines;
     for (const QString &line : {problem, m_blueError})
         if (!line.isEmpty())

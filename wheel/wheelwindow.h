@@ -77,7 +77,8 @@ private:
     BlueMask m_blues = 0;
     std::vector<RedMask> m_ticketReds;
     WheelChoice m_shownChoice;
-    QString m_inputError;
+    QString m_redError;
+    QString m_bankerError;
     QString m_blueError;
     bool m_ledgerAvailable = false;
     QString m_lastFolder;

@@ -338,6 +338,22 @@ void TestWheelWindow::bluesMakeBetsAndCost()
     QCOMPARE(status->text(), QString("“0305”超出 01–33 的范围\n蓝球：“0”超出 01–16 的范围"));
     clickBlues({3});
     QCOMPARE(status->text(), QString("“0305”超出 01–33 的范围"));
+
+    // The reds and the bankers keep theirs apart: a banker typed right does not wipe a red text
+    // that cannot be read, nor reds typed right a banker text, and no wheel shows meanwhile.
+    typeInto("wheelBankerEdit", "05");
+    QCOMPARE(status->text(), QString("“0305”超出 01–33 的范围"));
+    QVERIFY(shownLines().isEmpty());
+    typeInto("wheelBankerEdit", "99");
+    typeInto("wheelRedEdit", "01-10");
+    QCOMPARE(status->text(), QString("胆码：“99”超出 01–33 的范围"));
+    QVERIFY(shownLines().isEmpty());
+    clickReds({11});
+    QCOMPARE(status->text(), QString("胆码：“99”超出 01–33 的范围"));
+    QVERIFY(shownLines().isEmpty());
+    typeInto("wheelBankerEdit", "");
+    QVERIFY(status->text().isEmpty());
+    QCOMPARE(shownLines().size(), int(shippedWheel(WheelGuarantee::Six5, 11).size()));
 }
 
 void TestWheelWindow::sendsToTheTicketListAndThePrizeCheck()

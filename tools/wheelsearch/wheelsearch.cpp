@@ -118,9 +118,10 @@ std::vector<uint32_t> golayOctads()
 
 // A start made from S(5, 8, 24) on the wheel's places, its other 24 - v points left out: every
 // octad that keeps six places is a ticket; one that keeps four or five is filled up with the
-// places that meet the most draws not yet met; then greedy tickets are added for the draws that
-// are still missed. Over 20 places 240 octads keep six, 64 five and 5 four: a regular start,
-// larger than the table, from which the tabu search went below the other starts for 中4保4.
+// places that meet the most draws not yet met (none, when that would meet none: over fewer
+// places the octads overlap); then greedy tickets are added for the draws that are still missed.
+// Over 20 places 240 octads keep six, 64 five and 5 four: a regular start, larger than the table,
+// from which the tabu search went below the other starts for 中4保4.
 WheelBlocks golayStart(const WheelDesign &design, uint64_t seed)
 {
     const WheelBlock all = (WheelBlock(1) << design.points) - 1;
@@ -153,7 +154,8 @@ WheelBlocks golayStart(const WheelDesign &design, uint64_t seed)
                     best = places | extra;
                 }
             });
-            take(best);
+            if (bestCount > 0)
+                take(best);
         }
     }
     // The rest by the plain greedy rule over every ticket there is, the draws each would meet
