@@ -126,17 +126,27 @@ WheelBlocks golayStart(const WheelDesign &design, uint64_t seed)
 {
     const WheelBlock all = (WheelBlock(1) << design.points) - 1;
     const SubsetRanks draws(design.points, design.condition);
+    const SubsetRanks blocks(design.points, design.block);
     std::vector<char> met(static_cast<size_t>(draws.count()));
-    auto missedMet = [&](WheelBlock block) {
-        int count = 0;
-        forEachSetMeeting(block, all, design.condition, design.hits,
-                          [&](WheelBlock draw) { count += !met[draws.rank(draw)]; });
-        return count;
+    // For every ticket there is, the draws not yet met that it would meet.
+    int meets = 0;
+    forEachSetMeeting(blocks.mask(0), all, design.condition, design.hits,
+                      [&](WheelBlock) { ++meets; });
+    std::vector<int> gain(static_cast<size_t>(blocks.count()), meets);
+    auto gainOf = [&](WheelBlock block) {
+        return gain[static_cast<size_t>(blocks.rank(block))];
     };
     WheelBlocks tickets;
     auto take = [&](WheelBlock block) {
-        forEachSetMeeting(block, all, design.condition, design.hits,
-                          [&](WheelBlock draw) { met[draws.rank(draw)] = 1; });
+        forEachSetMeeting(block, all, design.condition, design.hits, [&](WheelBlock draw) {
+            char &m = met[draws.rank(draw)];
+            if (m)
+                return;
+            m = 1;
+            forEachSetMeeting(draw, all, design.block, design.hits, [&](WheelBlock ticket) {
+                --gain[static_cast<size_t>(blocks.rank(ticket))];
+            });
+        });
         tickets.push_back(block);
     };
     const std::vector<uint32_t> octads = golayOctads();
@@ -148,7 +158,7 @@ WheelBlocks golayStart(const WheelDesign &design, uint64_t seed)
             WheelBlock best = 0;
             int bestCount = -1;
             forEachSubset(all & ~places, design.block - kept, [&](WheelBlock extra) {
-                const int count = missedMet(places | extra);
+                const int count = gainOf(places | extra);
                 if (count > bestCount) {
                     bestCount = count;
                     best = places | extra;
@@ -158,12 +168,7 @@ WheelBlocks golayStart(const WheelDesign &design, uint64_t seed)
                 take(best);
         }
     }
-    // The rest by the plain greedy rule over every ticket there is, the draws each would meet
-    // counted once and lowered as they are met (ties broken at random).
-    const SubsetRanks blocks(design.points, design.block);
-    std::vector<int> gain(static_cast<size_t>(blocks.count()));
-    for (int t = 0; t < blocks.count(); ++t)
-        gain[static_cast<size_t>(t)] = missedMet(blocks.mask(t));
+    // The rest by the plain greedy rule over every ticket there is (ties broken at random).
     std::mt19937_64 random(seed);
     for (;;) {
         int best = -1;
@@ -178,17 +183,7 @@ WheelBlocks golayStart(const WheelDesign &design, uint64_t seed)
         }
         if (best < 0)
             break;
-        const WheelBlock block = blocks.mask(best);
-        forEachSetMeeting(block, all, design.condition, design.hits, [&](WheelBlock draw) {
-            char &m = met[draws.rank(draw)];
-            if (m)
-                return;
-            m = 1;
-            forEachSetMeeting(draw, all, design.block, design.hits, [&](WheelBlock ticket) {
-                --gain[static_cast<size_t>(blocks.rank(ticket))];
-            });
-        });
-        tickets.push_back(block);
+        take(blocks.mask(best));
     }
     return tickets;
 }
