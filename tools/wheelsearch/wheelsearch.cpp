@@ -5,7 +5,8 @@
 // proven and smaller.
 //
 //   wheelsearch <code> <v> [--seconds S] [--temperature T] [--tabu TENURE] [--seed N]
-//               [--fresh SIZE] [--from-smaller 0|1] [--from-golay 0|1] [--dir FOLDER]
+//               [--fresh SIZE] [--from-smaller 0|1] [--from-golay 0|1] [--from-heptads 0|1]
+//               [--dir FOLDER]
 //               [--reached FILE]
 //               [--group NAME|cyclic|all ... [--orbit-seconds S] [--orbit-weights 0|1]
 //                [--orbit-temperature T] [--from-orbits 0|1]]
@@ -18,7 +19,8 @@
 // every ticket one place short of a missed draw, a place taken out kept out for about TENURE
 // moves). --fresh SIZE starts it from that many random tickets instead, --from-smaller 1 from the
 // table for v - 1 and its added tickets, however many they are, --from-golay 1 from the octads of
-// S(5, 8, 24) on the v places and greedy tickets, --from-orbits 1 from the smallest
+// S(5, 8, 24) on the v places and greedy tickets, --from-heptads 1 the same from the heptads of
+// S(4, 7, 23) (the octads through one point), --from-orbits 1 from the smallest
 // wheel the orbit searches found, even when the table is smaller (a wheel in another place, from
 // which the tabu search has gone below the table). --reached FILE writes the proven
 // wheel the search ended with to FILE whatever its size, so that a long run that stopped in
@@ -122,8 +124,16 @@ std::vector<uint32_t> golayOctads()
 // places the octads overlap); then greedy tickets are added for the draws that are still missed.
 // Over 20 places 240 octads keep six, 64 five and 5 four: a regular start, larger than the table,
 // from which the tabu search went below the other starts for 中4保4.
-WheelBlocks golayStart(const WheelDesign &design, uint64_t seed)
+//
+// With heptads, the same from S(4, 7, 23) instead: the octads through point 23, that point taken
+// out, the other 23 - v points left out. Any two heptads share at most three points, so the
+// tickets they give share no set of four: over 20 places 120 heptads keep six places, each of
+// their 1,800 sets of four met exactly once, 48 keep five and 5 four. From this start the tabu
+// search reached 382 tickets for 中4保4 over 20 reds, where from the others it stayed above 405.
+WheelBlocks golayStart(const WheelDesign &design, uint64_t seed, bool heptads)
 {
+    if (heptads && design.points > 23)
+        throw std::invalid_argument("S(4,7,23) has 23 points");
     const WheelBlock all = (WheelBlock(1) << design.points) - 1;
     const SubsetRanks draws(design.points, design.condition);
     const SubsetRanks blocks(design.points, design.block);
@@ -152,6 +162,8 @@ WheelBlocks golayStart(const WheelDesign &design, uint64_t seed)
     const std::vector<uint32_t> octads = golayOctads();
     for (int kept = design.block; kept >= design.block - 2; --kept) {
         for (uint32_t octad : octads) {
+            if (heptads && !(octad >> 23 & 1))
+                continue;
             const WheelBlock places = octad & all;
             if (__builtin_popcount(places) != kept)
                 continue;
@@ -193,16 +205,16 @@ WheelBlocks golayStart(const WheelDesign &design, uint64_t seed)
 int main(int argc, char **argv)
 {
     TableArguments arguments;
-    if (!arguments.read(
-            argc, argv,
-            "usage: wheelsearch <65|64|54|55|44> <v> [--seconds S] [--temperature T] "
-            "[--seed N] [--final T] [--cycle MOVES] [--best 0|1] [--tabu TENURE] "
-            "[--from-smaller 0|1] [--from-golay 0|1] [--fresh SIZE [--grow MOVES]] [--dir FOLDER] "
-            "[--reached FILE] "
-            "[--group NAME|cyclic|all ...] "
-            "[--orbit-seconds S] [--orbit-weights 0|1] [--orbit-temperature T] "
-            "[--from-orbits 0|1]",
-            6, MaxWheelPoints))
+    if (!arguments.read(argc, argv,
+                        "usage: wheelsearch <65|64|54|55|44> <v> [--seconds S] [--temperature T] "
+                        "[--seed N] [--final T] [--cycle MOVES] [--best 0|1] [--tabu TENURE] "
+                        "[--from-smaller 0|1] [--from-golay 0|1] [--from-heptads 0|1] "
+                        "[--fresh SIZE [--grow MOVES]] [--dir FOLDER] "
+                        "[--reached FILE] "
+                        "[--group NAME|cyclic|all ...] "
+                        "[--orbit-seconds S] [--orbit-weights 0|1] [--orbit-temperature T] "
+                        "[--from-orbits 0|1]",
+                        6, MaxWheelPoints))
         return 2;
     const WheelGuarantee guarantee = arguments.guarantee();
     const int reds = arguments.reds();
@@ -219,6 +231,7 @@ int main(int argc, char **argv)
     options.tabuTenure = static_cast<int>(arguments.count("--tabu", 0));
     const bool fromSmaller = arguments.yes("--from-smaller", false);
     const bool fromGolay = arguments.yes("--from-golay", false);
+    const bool fromHeptads = arguments.yes("--from-heptads", false);
     const bool fromOrbits = arguments.yes("--from-orbits", false);
     const std::vector<std::string> groups = arguments.all("--group");
     const bool orbitWeights = arguments.yes("--orbit-weights", true);
@@ -252,8 +265,13 @@ int main(int argc, char **argv)
     if (guarantee == WheelGuarantee::Five5 && reds == 12)
         consider(steiner5612());
     if (fromGolay) {
-        start = golayStart(design, options.seed);
+        start = golayStart(design, options.seed, false);
         std::printf("%s start from S(5,8,24) %zu\n", name.c_str(), start.size());
+        std::fflush(stdout);
+    }
+    if (fromHeptads) {
+        start = golayStart(design, options.seed, true);
+        std::printf("%s start from S(4,7,23) %zu\n", name.c_str(), start.size());
         std::fflush(stdout);
     }
 
