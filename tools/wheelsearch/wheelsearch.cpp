@@ -41,6 +41,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <numeric>
 #include <random>
 #include <set>
 #include <sstream>
@@ -159,7 +160,22 @@ WheelBlocks golayStart(const WheelDesign &design, uint64_t seed, bool heptads)
         });
         tickets.push_back(block);
     };
-    const std::vector<uint32_t> octads = golayOctads();
+    // The 24 points shuffled first: the automorphisms of S(5, 8, 24) map any choice of the points
+    // left out (and of the point the heptads go through) onto any other, so this changes only the
+    // order of the octads' tickets and so which of the tied tickets the greedy rule takes.
+    std::mt19937_64 random(seed);
+    std::vector<int> point(24);
+    std::iota(point.begin(), point.end(), 0);
+    std::shuffle(point.begin(), point.end(), random);
+    std::vector<uint32_t> octads;
+    for (uint32_t octad : golayOctads()) {
+        uint32_t image = 0;
+        for (int p = 0; p < 24; ++p)
+            if (octad >> p & 1)
+                image |= uint32_t(1) << point[static_cast<size_t>(p)];
+        octads.push_back(image);
+    }
+    std::shuffle(octads.begin(), octads.end(), random);
     for (int kept = design.block; kept >= design.block - 2; --kept) {
         for (uint32_t octad : octads) {
             if (heptads && !(octad >> 23 & 1))
@@ -169,9 +185,13 @@ WheelBlocks golayStart(const WheelDesign &design, uint64_t seed, bool heptads)
                 continue;
             WheelBlock best = 0;
             int bestCount = -1;
+            int ties = 0;
             forEachSubset(all & ~places, design.block - kept, [&](WheelBlock extra) {
                 const int count = gainOf(places | extra);
-                if (count > bestCount) {
+                if (count < bestCount)
+                    return;
+                ties = count == bestCount ? ties + 1 : 1;
+                if (ties == 1 || random() % static_cast<uint64_t>(ties) == 0) {
                     bestCount = count;
                     best = places | extra;
                 }
@@ -181,7 +201,6 @@ WheelBlocks golayStart(const WheelDesign &design, uint64_t seed, bool heptads)
         }
     }
     // The rest by the plain greedy rule over every ticket there is (ties broken at random).
-    std::mt19937_64 random(seed);
     for (;;) {
         int best = -1;
         int ties = 0;
