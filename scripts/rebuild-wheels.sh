@@ -11,8 +11,8 @@
 # for 中5保5 and 中4保4, by hundreds for 中6保4. Then a tabu search goes on from the table for the
 # seconds once more (where annealing stalls, it moved 中6保5 and 中4保4 on most); for 中5保5 the
 # orbits of the whole cycle of the v places are searched alone for the seconds (the 14, 17 and 18
-# red tables came from that group, searched for 600 to 900 s), 中4保4 over 20 reds is searched
-# once more from S(5,8,24) (wheelsearch --from-golay 1), and the 中6保4
+# red tables came from that group, searched for 600 to 900 s), 中4保4 over 19 and 20 reds is
+# searched once more from S(4,7,23) (wheelsearch --from-heptads 1), and the 中6保4
 # tables are searched for the seconds once more by tools/wheelweighted, which weighs the draws it
 # keeps missing (swaps only when they lighten the missed weight). Last, from 8 reds up, a tabu
 # search for the seconds from the table for v - 1 with greedy tickets added for the draws it
@@ -46,8 +46,8 @@ for code in $codes; do
             "$program" "$code" "$v" --seconds "$seconds" --tabu 5 --group "cyc:$v" \
                 --orbit-seconds "$seconds" --dir lottery/wheels
         fi
-        if [ "$code" = 44 ] && [ "$v" = 20 ]; then
-            "$program" "$code" "$v" --seconds "$seconds" --tabu 5 --from-golay 1 \
+        if [ "$code" = 44 ] && [ "$v" -ge 19 ]; then
+            "$program" "$code" "$v" --seconds "$seconds" --tabu 5 --from-heptads 1 \
                 --dir lottery/wheels
         fi
         if [ "$code" = 64 ]; then
