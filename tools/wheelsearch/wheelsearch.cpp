@@ -283,14 +283,10 @@ int main(int argc, char **argv)
     }
     if (guarantee == WheelGuarantee::Five5 && reds == 12)
         consider(steiner5612());
-    if (fromGolay) {
-        start = golayStart(design, options.seed, false);
-        std::printf("%s start from S(5,8,24) %zu\n", name.c_str(), start.size());
-        std::fflush(stdout);
-    }
-    if (fromHeptads) {
-        start = golayStart(design, options.seed, true);
-        std::printf("%s start from S(4,7,23) %zu\n", name.c_str(), start.size());
+    if (fromGolay || fromHeptads) {
+        start = golayStart(design, options.seed, fromHeptads);
+        std::printf("%s start from %s %zu\n", name.c_str(), fromHeptads ? "S(4,7,23)" : "S(5,8,24)",
+                    start.size());
         std::fflush(stdout);
     }
 
